@@ -49,7 +49,8 @@ TCodeEditorTextReader &defaultEditorTextReader()
 
 } // namespace
 
-TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
+TWebCodeManager::TWebCodeManager(QObject *parent)
+    : QObject(parent), FPhpInsight([this] { ReleaseHeldFiles(); })
 {
     FReparseTimer = new QTimer(this);
     FReparseTimer->setInterval(FWaitAfterFileChange);
@@ -61,7 +62,6 @@ TWebCodeManager::TWebCodeManager(QObject *parent) : QObject(parent)
     FAutoTimer = new QTimer(this);
     FAutoTimer->setInterval(FCompletionAutoTimer);
     connect(FAutoTimer, &QTimer::timeout, this, &TWebCodeManager::AutoTriggerTick);
-    FPhpInsight.OnClose = [this] { ReleaseHeldFiles(); };
     FCompletionEngine = std::make_unique<TWebEngine>();
     FCompletionHighlighter = std::make_unique<TWebHtmlSyn>();
     FCompletionHighlighter->SetEngine(FCompletionEngine.get());

@@ -415,9 +415,8 @@ void TestWebLexer::uriAddresses()
 void TestWebLexer::uriLexerMarksAndOpens()
 {
     QsciScintilla ed;
-    auto *lexer = new TUriLexer(&ed);
     QStringList opened;
-    lexer->OpenUri = [&opened](const QString &uri) { opened << uri; };
+    auto *lexer = new TUriLexer(&ed, [&opened](const QString &uri) { opened << uri; });
     ed.setLexer(lexer);
     // Addresses react to the mouse from the moment the lexer is attached, before any styling.
     for (int style : {TUriLexer::Uri, TUriLexer::VisitedUri})

@@ -193,12 +193,13 @@ private slots:
 
     void progressWindow()
     {
+        // Long enough that the clock moves while it is formatted, with progress due at once.
         TMainChildForm *window =
-            open("long.php", "<?php\n" + QByteArray("$a = 1;\n").repeated(200));
+            open("long.php", "<?php\n" + QByteArray("$a = 1;\n").repeated(20000));
         QVERIFY(window);
         TWebCodeFormat *format = m_form->CodeCommands()->WebCodeFormat();
-        quint64 now = 0;
-        format->TickCount = [&now] { return now += 50; };
+        const unsigned updateTime = format->ProgressUpdateTime;
+        format->ProgressUpdateTime = 0;
         const TCodeFormatCallback shown = format->OnProgress;
         QList<TCodeFormatCallbackType> events;
         int windows = 0;
@@ -210,7 +211,7 @@ private slots:
         };
         m_form->ToolCommands()->btn_cb_currentClick();
         format->OnProgress = shown;
-        format->TickCount = [] { return quint64(0); };
+        format->ProgressUpdateTime = updateTime;
         QCOMPARE(events.count(cfctShow), 1);
         QCOMPARE(events.count(cfctHide), 1);
         QCOMPARE(windows, 1);

@@ -5,6 +5,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/document/MainCldSave.h"
 #include "app/document/uDocumentContextMenu.h"
+#include "app/document/uDocumentEditorHost.h"
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uDocumentOptions.h"
 #include "app/document/uDocumentToolbar.h"
@@ -242,13 +243,9 @@ void TMainChildForm::MakeToolbar()
     if (!FSyntaxItem.isEmpty())
         FHighlighterMenu->ItemChosen(FSyntaxItem);
     FPreview->MakeViewButtons(FEditorToolbar);
-    FToolbar = new TDocumentToolbar(this);
-    FToolbar->MainAction = [this](const QString &name) {
-        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
-    };
-    FToolbar->ConfigureDebugging = [this] {
-        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
-    };
+    FToolbar = new TDocumentToolbar(this, FMainForm->Host().Commands);
+    connect(FToolbar, &TDocumentToolbar::ConfigureDebugging, this,
+            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("debugger")); });
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);
 }
@@ -259,37 +256,9 @@ void TMainChildForm::CreateEditorAids()
     FLineSource = std::make_unique<TEditorLineSource>(FEditMemo);
     const TSettingsStore *settings = &FMainForm->Settings();
     FMatching = new TEditorMatching(FEditMemo, FLineSource.get(), settings, this);
-    FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, this);
-    FTypingAids->SyntaxItem = [this] { return FSyntaxItem; };
-    FTypingAids->SessionCount = [this] {
-        return FMainForm->Host().Debug ? FMainForm->Host().Debug->SessionCount() : 0;
-    };
-    IDebugService *debug = FMainForm->Host().Debug;
-    FTypingAids->EvaluatedExpression = [debug] { return debug->EvaluatedExpression(); };
-    FTypingAids->EvaluateAt = [debug](const QString &expression, const QPoint &at) {
-        debug->EvaluateAt(expression, at);
-    };
-    FTypingAids->HideEvaluateTip = [debug] { debug->HideEvaluateTip(); };
-    FTypingAids->OpenDocument = [this](const QString &path) {
-        return FMainForm->OpenDocument(path);
-    };
-    FTypingAids->DocumentFolder = [this] {
-        return FFile.FIsRemote || !QFileInfo(FFile.FFileName).isAbsolute()
-                   ? QString()
-                   : folderOf(FFile.FFileName);
-    };
-    FTypingAids->ShowOpenDialog = [this](const QString &fileName) {
-        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), fileName);
-        if (!chosen.isEmpty())
-            FMainForm->OpenDocument(chosen);
-    };
-    FGutter = new TEditorGutter(FEditMemo, settings, this);
-    FGutter->ErrorHint()->CompletionVisible = [this] {
-        return FMainForm->CodeManager() && FMainForm->CodeManager()->IsCompletionVisible();
-    };
-    FGutter->PhpErrorLine = [this] {
-        return FPhpErrorMark >= 0 ? FEditMemo->markerLine(FPhpErrorMark) : -1;
-    };
+    FEditorHost = std::make_unique<TDocumentEditorHost>(*this);
+    FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, *FEditorHost, this);
+    FGutter = new TEditorGutter(FEditMemo, settings, *FEditorHost, this);
     FContextMenu =
         new TDocumentContextMenu(FEditMemo, FTypingAids, FMatching, FGutter, settings, this);
     FContextMenu->MainItem = [this](const QString &name) {
@@ -299,7 +268,6 @@ void TMainChildForm::CreateEditorAids()
         if (FMainForm->CodeCommands())
             FMainForm->CodeCommands()->GotoDeclaration(name);
     };
-    FTypingAids->GotoDeclaration = FContextMenu->GotoDeclaration;
     // Made on the first right-click: its items take the state the commands have now.
     FContextMenu->ItemsMade = [this] {
         const bool selection = FEditMemo->hasSelectedText();
@@ -308,9 +276,6 @@ void TMainChildForm::CreateEditorAids()
         FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(FEditMemo->wrapMode() != QsciScintilla::WrapNone);
-    };
-    FGutter->ShowBookmarkMenu = [this](int line, const QPoint &at) {
-        FContextMenu->PopupForGutter(line, at);
     };
     FEditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FEditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -1110,11 +1075,12 @@ const TItemButtons kWebItems[] = {
 void TMainChildForm::CreateHighlighterMenu()
 {
     FHighlighterMenu = new TDocumentHighlighterMenu(FEditorToolbar, &FMainForm->Settings(), this);
-    FHighlighterMenu->ChooseItem = [this](const QString &item) { SelectHighlighterItem(item); };
-    FHighlighterMenu->ChooseSqlDialect = [this](int dialect) { SelectSqlDialect(dialect); };
-    FHighlighterMenu->Configure = [this] {
-        FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
-    };
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseItem, this,
+            &TMainChildForm::SelectHighlighterItem);
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseSqlDialect, this,
+            &TMainChildForm::SelectSqlDialect);
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this,
+            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters")); });
 }
 
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)
@@ -1252,22 +1218,13 @@ void TMainChildForm::CreateDocumentAids()
     connect(FEditMemo, &QsciScintilla::cursorPositionChanged, this,
             &TMainChildForm::UpdateActiveLanguages);
 
-    FSnippetDrop = new TEditorSnippetDrop(FEditMemo, this);
-    FSnippetDrop->IsSnippetDrag = [this](const QDropEvent *event) {
-        // The snippet list of the main window, inside its panel while that is shown.
-        for (const QObject *o = event->source(); o; o = o->parent()) {
-            if (o->objectName() == QLatin1String("ListSnippet")) {
-                const auto *list = qobject_cast<const QWidget *>(o);
-                return list && list->isVisible() && list->window() == FMainForm->window();
-            }
-        }
-        return false;
-    };
-    FSnippetDrop->InsertSnippet = [this] {
-        if (QAction *insert =
-                FindItems(FMainForm, FMainForm->MDIArea(), cmd::btn_snippetInsert).value(0))
-            insert->trigger();
-    };
+    FSnippetDrop = new TEditorSnippetDrop(FEditMemo, *FEditorHost, this);
+}
+
+QString TMainChildForm::documentFolder() const
+{
+    return FFile.FIsRemote || !QFileInfo(FFile.FFileName).isAbsolute() ? QString()
+                                                                       : folderOf(FFile.FFileName);
 }
 
 void TMainChildForm::LoadAutoCorrect()

@@ -16,6 +16,7 @@ class QToolBar;
 class QsciLexer;
 class TCodeEditor;
 class TDocumentContextMenu;
+class TDocumentEditorHost;
 class TDocumentHighlighterMenu;
 class TDocumentOptions;
 class TDocumentPreview;
@@ -226,6 +227,7 @@ protected:
 
 private:
     friend class TMainCldSave;
+    friend class TDocumentEditorHost;
 
     void FormCreate();
     void CreateEditorAids();
@@ -248,6 +250,8 @@ private:
     bool confirmLossySave(qsizetype unmappable);
     // The bytes as the editor's text, decoded from the preferences' default format.
     void readDocument(const QByteArray &bytes);
+    // The folder of the document's file with a trailing "/"; empty for a new or remote document.
+    QString documentFolder() const;
 
     TMainForm *FMainForm;
     TCodeEditor *FEditMemo = nullptr;
@@ -279,6 +283,8 @@ private:
     QMetaObject::Connection FStockConnection;
     TWebBase *FWebHighlighter = nullptr;
     std::unique_ptr<TEditorLineSource> FLineSource;
+    // What the editor's aids ask of the window.
+    std::unique_ptr<TDocumentEditorHost> FEditorHost;
     // The window's own items by name (its popup menus).
     std::unique_ptr<TItemIndex> FItemIndex;
     TEditorMatching *FMatching = nullptr;

@@ -16,10 +16,11 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uProjectService.h"
-#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/host/uToolService.h"
+#include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uPhpMessageModel.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -777,6 +778,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
 
 TServerMapping TDocumentPreview::ServerMapping() const
 {
+    // The active project's server when it maps the local web server; else the settings'.
     TServerMapping mapping;
     // The active project's server when it maps the local web server; else the settings.
     if (const IProjectService *projects = FMainForm->Host().Projects) {

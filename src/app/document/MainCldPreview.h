@@ -2,6 +2,7 @@
 
 #include "app/mainform/Main.h"
 #include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uProjectService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,15 +24,6 @@ class TMainChildForm;
 class TPhpRun;
 class TPreviewRuler;
 struct TPhpRunResult;
-
-// The local web server a document is previewed through: document root, server address, port.
-struct TServerMapping
-{
-    QString Root;
-    QString Server;
-    QString Port;
-    bool FromProject = false;
-};
 
 // The document window's two views (the editor and the preview panel with its embedded browser),
 // the view buttons with their browser menus, the interpreter run shown in the preview, and the

@@ -173,7 +173,7 @@ void TDocumentContextMenu::makeMenu()
     connect(lock, &QAction::toggled, FEditor, &QsciScintilla::setReadOnly);
     m->addSeparator();
     addItem(m, cmd::miToggleBreakpoint, tr("Toggle Breakpoint"), [this] {
-        if (FGutterLine >= 0 && FGutter->ToggleBreakpoint)
+        if (FGutterLine >= 0)
             FGutter->ToggleBreakpoint(FGutterLine);
         else
             forward(cmd::acDebugToggleBreakpoint);

@@ -92,10 +92,7 @@ void TDocumentHighlighterMenu::makeItems()
     auto *hidden = new QAction(tr("Intelligent highlighting"), PopupEditorHighlighters);
     hidden->setObjectName(cmd::SyntaxItemMulti);
     hidden->setVisible(false);
-    connect(hidden, &QAction::triggered, this, [this] {
-        if (ChooseItem)
-            ChooseItem(cmd::SyntaxItemMulti2);
-    });
+    connect(hidden, &QAction::triggered, this, [this] { emit ChooseItem(cmd::SyntaxItemMulti2); });
 
     for (const THighlighterItemRow &row : kItemsBeforeSql)
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
@@ -113,20 +110,14 @@ void TDocumentHighlighterMenu::makeItems()
         item->setChecked(d == FSqlDialect);
         FSqlGroup->addAction(item);
         FSqlMenu->addAction(item);
-        connect(item, &QAction::triggered, this, [this, d] {
-            if (ChooseSqlDialect)
-                ChooseSqlDialect(d);
-        });
+        connect(item, &QAction::triggered, this, [this, d] { emit ChooseSqlDialect(d); });
     }
     for (const THighlighterItemRow &row : kItemsAfterSql)
         addItem(PopupEditorHighlighters, row.name, tr(row.caption));
     PopupEditorHighlighters->addSeparator();
     QAction *configure = PopupEditorHighlighters->addAction(tr("Configure highlighters..."));
     configure->setObjectName(cmd::btnConfigureSyntaxHighlighters);
-    connect(configure, &QAction::triggered, this, [this] {
-        if (Configure)
-            Configure();
-    });
+    connect(configure, &QAction::triggered, this, &TDocumentHighlighterMenu::Configure);
     // The chosen item checked and bold; with none chosen yet the PHP item bold.
     if (FChecked.isEmpty()) {
         setActionBold(Item(cmd::SyntaxItemPHP), true);
@@ -183,10 +174,7 @@ QAction *TDocumentHighlighterMenu::addItem(QMenu *menu, const char *name, const 
     FGroup->addAction(item);
     menu->addAction(item);
     const QString itemName = QLatin1String(name);
-    connect(item, &QAction::triggered, this, [this, itemName] {
-        if (ChooseItem)
-            ChooseItem(itemName);
-    });
+    connect(item, &QAction::triggered, this, [this, itemName] { emit ChooseItem(itemName); });
     return item;
 }
 

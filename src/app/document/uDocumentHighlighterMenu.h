@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -29,13 +27,6 @@ public:
     QMenu *PopupEditorHighlighters = nullptr;
     TElidedToolButton *btn_syntax = nullptr;
 
-    // A click on an item ("SyntaxItemPHP", ...): the window attaches its highlighter.
-    std::function<void(const QString &item)> ChooseItem;
-    // A SQL dialect item (0 Standard .. 7 Sybase).
-    std::function<void(int dialect)> ChooseSqlDialect;
-    // "Configure highlighters...".
-    std::function<void()> Configure;
-
     // Shows the chosen item: checked (every other item not), its caption bold, the button's
     // caption, then actSetSyntax. A width above 0 is the button's width before actSetSyntax.
     void ItemChosen(const QString &item, int buttonWidth = 0);
@@ -50,6 +41,14 @@ public:
     QString CheckedItem() const;
     // The caption the button shows (the doubled ampersand of the intelligent caption as one).
     QString ButtonCaption() const;
+
+signals:
+    // A click on an item ("SyntaxItemPHP", ...): the window attaches its highlighter.
+    void ChooseItem(const QString &item);
+    // A SQL dialect item (0 Standard .. 7 Sybase).
+    void ChooseSqlDialect(int dialect);
+    // "Configure highlighters...".
+    void Configure();
 
 private:
     void makeItems();

@@ -1,6 +1,7 @@
 #include "app/document/uDocumentToolbar.h"
 
 #include "app/document/MainCld.h"
+#include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -22,7 +23,8 @@ void takeOut(QWidget *widget)
 
 } // namespace
 
-TDocumentToolbar::TDocumentToolbar(TMainChildForm *window) : QObject(window), FWindow(window)
+TDocumentToolbar::TDocumentToolbar(TMainChildForm *window, ICommands &commands)
+    : QObject(window), FWindow(window), FCommands(commands)
 {
     setObjectName(QStringLiteral("DocumentToolbar"));
     // The window made the two docks with the toolbar in the upper one.
@@ -108,19 +110,16 @@ void TDocumentToolbar::PopupEditorDebugPopup()
 {
     PopupEditorDebug->clear();
     for (const char *name : {cmd::acDebugRun, cmd::acDebugXParameters}) {
-        if (QAction *item = MainAction ? MainAction(QLatin1String(name)) : nullptr)
+        if (QAction *item = FCommands.Item(QLatin1String(name)))
             PopupEditorDebug->addAction(item);
     }
     PopupEditorDebug->addSeparator();
     QAction *configure = PopupEditorDebug->addAction(tr("Configure Debugging..."));
-    connect(configure, &QAction::triggered, this, [this] {
-        if (ConfigureDebugging)
-            ConfigureDebugging();
-    });
+    connect(configure, &QAction::triggered, this, &TDocumentToolbar::ConfigureDebugging);
 }
 
 void TDocumentToolbar::runMainAction(const char *name)
 {
-    if (QAction *item = MainAction ? MainAction(QLatin1String(name)) : nullptr)
+    if (QAction *item = FCommands.Item(QLatin1String(name)))
         item->trigger();
 }

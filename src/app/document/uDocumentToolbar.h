@@ -2,8 +2,7 @@
 
 #include <QObject>
 
-#include <functional>
-
+class ICommands;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -19,8 +18,9 @@ class TDocumentToolbar : public QObject
 
 public:
     // Adds the remaining buttons to the window's toolbar (docked at the top, after the view
-    // buttons and the highlighter button) and its pop-up menu.
-    explicit TDocumentToolbar(TMainChildForm *window);
+    // buttons and the highlighter button) and its pop-up menu. The file pickers and the debug
+    // commands are the main window's items.
+    TDocumentToolbar(TMainChildForm *window, ICommands &commands);
 
     QToolBar *EditorToolbar = nullptr;
     QWidget *DockTop = nullptr;
@@ -36,14 +36,11 @@ public:
     void SetDock(bool top);
     bool DockedAtTop() const;
 
-    // A main-window action by name, or null (the file pickers and the debug commands).
-    std::function<QAction *(const QString &name)> MainAction;
-    // Opens the preferences on the debugger page.
-    std::function<void()> ConfigureDebugging;
-
 signals:
     // The toolbar went to the other side of the editor.
     void dockChanged(bool top);
+    // "Configure Debugging...": the preferences on the debugger page.
+    void ConfigureDebugging();
 
 private:
     void makeDockMenu();
@@ -52,6 +49,7 @@ private:
     void runMainAction(const char *name);
 
     TMainChildForm *FWindow;
+    ICommands &FCommands;
     QAction *FDockTopItem = nullptr;
     QAction *FDockBottomItem = nullptr;
 };

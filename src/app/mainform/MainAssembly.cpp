@@ -67,7 +67,6 @@ void TMainForm::CreateSubsystemCommands()
     // The code library's lookup opens the manual page; "New..." of the new-document items asks
     // through the new-file dialog.
     FAuthoringCommands->CodeLibrary->Lookup = [this](const QString &name) { actLookup(name); };
-    FNewDocuments->AskNewFile = [this] { FAuthoringCommands->btn_new_fileClick(); };
     CodeCommands()->AttachPhpDocToolbarMenu();
     ToolCommands()->CreateCommands();
 }

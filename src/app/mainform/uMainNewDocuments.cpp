@@ -14,7 +14,9 @@
 #include "shell/settings/uUserName.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uAuthoringService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -135,8 +137,8 @@ TMainChildForm *TMainNewDocuments::New()
 
 void TMainNewDocuments::btn_new_fileClick()
 {
-    if (AskNewFile)
-        AskNewFile();
+    if (IAuthoringService *authoring = FForm->Host().Authoring)
+        authoring->btn_new_fileClick();
     else
         NewPHP();
 }

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QMenu;
 class QTreeWidget;
 class TMainChildForm;
@@ -27,10 +25,9 @@ public:
     // An empty "Untitled N" document with PHP highlighting; the counter never goes back.
     TMainChildForm *New();
     TMainChildForm *NewPHP();
-    // "New..." (Ctrl+N): the new-file dialog the authoring aids put here; a PHP document while
-    // there is none.
+    // "New..." (Ctrl+N): the authoring aids' new-file dialog; a PHP document while there are
+    // none.
     void btn_new_fileClick();
-    std::function<void()> AskNewFile;
     TMainChildForm *NewHTML();
     // An empty document with the highlighter item; the default file format applied again
     // unless told not to.

@@ -79,7 +79,7 @@ public:
     static TSynAutoComplete *AutoCompleteOf(TDocumentWindow *window);
 
     // "New...": the new-file dialog, then the new-file command of the chosen syntax.
-    void btn_new_fileClick();
+    void btn_new_fileClick() override;
 
     // The documents' context menus: the colour dialog of "Edit color...", and the snippet panel
     // for "make a snippet of the selection".

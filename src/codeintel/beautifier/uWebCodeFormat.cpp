@@ -62,7 +62,9 @@ QString CodeFormatTokenChanges(const TCodeFormatOptions &o)
     return flags;
 }
 
-TWebCodeFormat::TWebCodeFormat() : TickCount(monotonicMilliseconds) {}
+TWebCodeFormat::TWebCodeFormat(TTickCount tickCount)
+    : FTickCount(tickCount ? std::move(tickCount) : monotonicMilliseconds)
+{}
 
 TWebCodeFormat::~TWebCodeFormat() = default;
 
@@ -75,7 +77,7 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
     if (lines.isEmpty())
         return;
     if (OnProgress) {
-        FProgressDue = TickCount() + ProgressUpdateTime;
+        FProgressDue = FTickCount() + ProgressUpdateTime;
         FProgressPosition = 0;
         FProgressShown = false;
         // Each line change counts 2, as the position does.
@@ -249,7 +251,7 @@ void TWebCodeFormat::CopyBlockAsText()
 void TWebCodeFormat::NextToken()
 {
     if (OnProgress) {
-        const quint64 now = TickCount();
+        const quint64 now = FTickCount();
         if (now > FProgressDue) {
             SendProgress(FProgressShown ? cfctProgress : cfctShow, int(FProgressPosition));
             FProgressShown = true;

@@ -66,7 +66,10 @@ struct TCodeFormatBlock
 class TWebCodeFormat
 {
 public:
-    TWebCodeFormat();
+    // Milliseconds of a monotonic clock, which paces the progress events.
+    using TTickCount = std::function<quint64()>;
+    // Without a clock, the system's monotonic clock.
+    explicit TWebCodeFormat(TTickCount tickCount = {});
     ~TWebCodeFormat();
     TWebCodeFormat(const TWebCodeFormat &) = delete;
     TWebCodeFormat &operator=(const TWebCodeFormat &) = delete;
@@ -82,8 +85,6 @@ public:
 
     unsigned ProgressUpdateTime = 500; // least milliseconds between two progress events
     TCodeFormatCallback OnProgress;
-    // Milliseconds of a monotonic clock; tests put their own clock here.
-    std::function<quint64()> TickCount;
 
     // Formats the lines. After a failure the result is the input text as it was.
     void FormatLines(const QStringList &lines, bool &success, QString &result);
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<TWebEngine> FOwnEngine;
     std::unique_ptr<TWebBase> FOwnWeb;
     QString FLineBreak = QStringLiteral("\n");
+    TTickCount FTickCount;
 
     // Run state.
     const QStringList *FLines = nullptr;

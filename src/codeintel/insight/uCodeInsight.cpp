@@ -28,7 +28,15 @@ QString CodeCompletionCaption(TCodeCompletionCaption caption)
     return QCoreApplication::translate("TCodeInsight", captions[caption]);
 }
 
-TCodeInsight::TCodeInsight(quint8 providerKind) : FProviderKind(providerKind) {}
+TCodeInsight::TCodeInsight(quint8 providerKind, std::function<void()> closed)
+    : FProviderKind(providerKind), FClosed(std::move(closed))
+{}
+
+void TCodeInsight::Closed()
+{
+    if (FClosed)
+        FClosed();
+}
 
 TCodeInsight::~TCodeInsight()
 {

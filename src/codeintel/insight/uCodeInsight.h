@@ -7,7 +7,7 @@
 //
 // Calling order for one list: Prepare(editor, trigger) -> the items are filled (PHP: by the code
 // manager; HTML and CSS: by Prepare) -> Filter(prefix) -> per typed character CharAction, then
-// Filter(prefix + character) or AcceptItem(shown index) -> the popup closes and fires OnClose.
+// Filter(prefix + character) or AcceptItem(shown index) -> the popup closes and calls Closed.
 
 #include "codeintel/CodeNavigator.h"
 #include "codeintel/insight/uCodeCompletionOptions.h"
@@ -154,14 +154,15 @@ public:
     // Attribute list: tag id + 1; value list: property id + 1; 0 without.
     int ContextId() const { return FContextId; }
 
-    // Fired when the popup closes this provider's list, and when an empty provider is handed to it.
-    std::function<void()> OnClose;
+    // The popup closed this provider's list, or an empty provider was handed to it: runs what
+    // the provider was made with for that moment.
+    void Closed();
 
     // The editor control's own word-break test.
     static bool IsEditorWordBreak(QChar c);
 
 protected:
-    explicit TCodeInsight(quint8 providerKind);
+    explicit TCodeInsight(quint8 providerKind, std::function<void()> closed = {});
     // Replaces the typed prefix (or with ccoReplaceKeyword the whole word) by the insert text.
     virtual void Accept(int shownIndex);
 
@@ -193,4 +194,7 @@ protected:
     QString FCaretToken;
     int FCaretTokenKind = 52;
     int FCaretTokenPos = 0;
+
+private:
+    std::function<void()> FClosed;
 };

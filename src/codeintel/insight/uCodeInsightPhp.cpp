@@ -154,7 +154,7 @@ TCollect collectChain(TChainWalker &walker, int separator, QStringList &chain)
 
 } // namespace
 
-TCodeInsightPhp::TCodeInsightPhp() : TCodeInsight(2)
+TCodeInsightPhp::TCodeInsightPhp(std::function<void()> closed) : TCodeInsight(2, std::move(closed))
 {
     FCompletionMode = ccmPhpScope;
 }

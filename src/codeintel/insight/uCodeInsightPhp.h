@@ -23,7 +23,9 @@ public:
     static constexpr int SymbolArrow = 26;
     static constexpr int SymbolDoubleColon = 42;
 
-    TCodeInsightPhp();
+    // `closed` runs each time the popup closes the list (the code manager lets go of the files
+    // the list was filled from).
+    explicit TCodeInsightPhp(std::function<void()> closed = {});
 
     void Filter(const QString &prefix) override;
     bool Prepare(ICodeInsightEditor *editor, int trigger) override;

@@ -33,7 +33,6 @@
 #include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
-#include "syntax/ui/editor/uEditorTypingAids.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 
 #include <QAction>
@@ -689,6 +688,12 @@ void TMainFormCodeCommands::StartCodeHint()
     FTimerCodeHint->start();
 }
 
+void TMainFormCodeCommands::ShowParamHint()
+{
+    if (TWebCodeManager *manager = FMainForm->CodeManager())
+        manager->ShowParamHint();
+}
+
 void TMainFormCodeCommands::TimerCodeHintTimer()
 {
     FTimerCodeHint->stop();
@@ -934,16 +939,6 @@ void TMainFormCodeCommands::DocumentOpened(TDocumentWindow *window)
                 });
         }
         FCompletionHooks->Attach(window->EditMemo(), window->LineSource());
-    }
-    // The editor's hint keys and clicks ask the code manager, which shows the hint of the
-    // current file.
-    if (TEditorTypingAids *aids = window->TypingAids()) {
-        if (!aids->ShowParamHint) {
-            aids->ShowParamHint = [this] {
-                if (TWebCodeManager *manager = FCodeManager)
-                    manager->ShowParamHint();
-            };
-        }
     }
 }
 

@@ -126,6 +126,8 @@ public:
     // ToolTip setting on); the code library starts it after inserting a function.
     QTimer *TimerCodeHint() const { return FTimerCodeHint; }
     void StartCodeHint() override;
+    // Shows the code manager's parameter hint again (the editors' hint keys and clicks).
+    void ShowParamHint() override;
     void TimerCodeHintTimer();
     void TimerSynTimer();
     // "Configure..." of the code explorer: the preferences at the code explorer's page.

@@ -85,7 +85,7 @@ void TMainFormSyntaxCheck::lblSyntaxErrorClick()
     TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !FHost.Workbench.StatusBar()->HasSyntaxError())
         return;
-    const int line = window->Gutter()->PhpErrorLine ? window->Gutter()->PhpErrorLine() : -1;
+    const int line = window->Gutter()->PhpErrorLine();
     if (line < 0)
         return;
     TCodeEditor *editor = window->EditMemo();

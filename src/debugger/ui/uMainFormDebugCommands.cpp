@@ -798,9 +798,11 @@ void TMainFormDebugCommands::DocumentOpened(TDocumentWindow *window)
                     DocumentRenamed(oldName, w->File().FFileName);
                 UpdateEditorMarks(w);
             });
-    window->Gutter()->ToggleBreakpoint = [this, window](int line) {
-        Sessions()->Breakpoints()->ToggleBreakpoint(window->File().FFileName, line + 1);
-    };
+}
+
+void TMainFormDebugCommands::ToggleBreakpoint(const QString &fileName, int line)
+{
+    Sessions()->Breakpoints()->ToggleBreakpoint(fileName, line);
 }
 
 void TMainFormDebugCommands::ApplyBreakSettings(const TSettingsStore &s)

@@ -74,6 +74,8 @@ public:
     // The debugger listener and its session registry.
     TWebXdebugServer *WebXdebugServer() const { return FServer; }
     TXdebugSessions *Sessions() const override;
+    // Sets or removes the breakpoint on a 1-based line of a file (a click in a document's gutter).
+    void ToggleBreakpoint(const QString &fileName, int line) override;
     TXdebugSynEditManager *SynEditManager() const { return FSynEditManager; }
     TMainFormDebugHandlers *Handlers() const { return FHandlers; }
     TMainFormProfilerCommands *Profiler() const { return FProfiler; }

@@ -72,10 +72,9 @@ void OpenUriWithDesktop(const QString &uri)
     QDesktopServices::openUrl(QUrl::fromUserInput(uri));
 }
 
-TUriLexer::TUriLexer(QObject *parent) : QsciLexerCustom(parent)
-{
-    OpenUri = OpenUriWithDesktop;
-}
+TUriLexer::TUriLexer(QObject *parent, TOpenUri openUri)
+    : QsciLexerCustom(parent), FOpenUri(std::move(openUri))
+{}
 
 QString TUriLexer::description(int style) const
 {
@@ -191,8 +190,8 @@ bool TUriLexer::OpenUriAt(int position)
     const QString uri = UriAt(position);
     if (uri.isEmpty())
         return false;
-    if (OpenUri)
-        OpenUri(uri);
+    if (FOpenUri)
+        FOpenUri(uri);
     if (!FVisited.contains(uri)) {
         FVisited.insert(uri);
         if (QsciScintilla *ed = editor()) {

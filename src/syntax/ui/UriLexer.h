@@ -38,7 +38,9 @@ public:
         VisitedUri = 2,
     };
 
-    explicit TUriLexer(QObject *parent = nullptr);
+    // How an address is opened: the desktop's handler unless another is given.
+    using TOpenUri = std::function<void(const QString &uri)>;
+    explicit TUriLexer(QObject *parent = nullptr, TOpenUri openUri = OpenUriWithDesktop);
 
     const char *language() const override { return "URI"; }
     QString description(int style) const override;
@@ -51,10 +53,9 @@ public:
     QString UriAt(int position) const;
     // Opens the address at the position (as a Ctrl+click does); false when there is none.
     bool OpenUriAt(int position);
-    // How an address is opened (the desktop's handler unless replaced).
-    std::function<void(const QString &uri)> OpenUri;
 
 private:
+    TOpenUri FOpenUri;
     QSet<QString> FVisited;
     // The editor was just attached: its first request is for the whole text.
     bool FAttaching = false;

@@ -5,6 +5,7 @@
 #include "../../IndicatorRuns.h"
 #include "../../ModalReply.h"
 #include "app/document/MainCld.h"
+#include "app/document/uDocumentEditorHost.h"
 #include "app/document/uDocumentToolbar.h"
 #include "app/mainform/Main.h"
 #include "shell/uAutoCorrect.h"
@@ -574,10 +575,16 @@ private slots:
             e->insertAt(QStringLiteral("<snippet>"), line, index);
             ++inserted;
         });
-        bool fromSnippets = true;
-        window->SnippetDrop()->IsSnippetDrag = [&fromSnippets](const QDropEvent *) {
-            return fromSnippets;
-        };
+        // A drag's source is only known while a real drag runs: the window's own answers,
+        // but for where the drag comes from.
+        struct TSnippetListHost : TDocumentEditorHost
+        {
+            using TDocumentEditorHost::TDocumentEditorHost;
+            bool IsSnippetDrag(const QDropEvent *) const override { return fromSnippets; }
+            bool fromSnippets = true;
+        } host(*window);
+        bool &fromSnippets = host.fromSnippets;
+        TEditorSnippetDrop snippets(e, host);
         // The point of the "l" of "line" on the second line.
         const int position = int(e->positionFromLineIndex(1, 7));
         const QPoint at(

@@ -720,6 +720,28 @@ private slots:
         QCOMPARE(asked, QStringList({"note", "note"}));
     }
 
+    // Open File at Cursor finds a name next to the document's own file and opens it.
+    void openFileAtCursor()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        const QString part = file("part.inc", "<?php\n");
+        QVERIFY(m_form->OpenDocument(file("includer.php", "<?php include 'part.inc'; ?>\n")));
+        TMainChildForm *window = m_form->ActiveDocument();
+        window->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        for (int i = 0; i < 17; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        {
+            TModalReply none; // no open dialog
+            window->ContextMenu()->Item("EditPopupOpenInclude")->trigger();
+            QCOMPARE(none.Seen, 0);
+        }
+        QVERIFY(m_form->ActiveDocument() != window);
+        QCOMPARE(m_form->ActiveDocument()->File().FFileName, part);
+        closeAll();
+    }
+
     // The close question: Cancel keeps the window and stops Close All; a save that fails or a
     // Save As that is cancelled keeps the window with its text; No closes.
     void closeQuestion()

@@ -433,9 +433,8 @@ private slots:
     {
         QList<TCodeFormatCallbackType> events;
         QList<int> positions;
-        quint64 now = 0;
-        TWebCodeFormat f;
-        f.TickCount = [&now] { return now; };
+        quint64 now = 0, step = 0;
+        TWebCodeFormat f([&now, &step] { return now += step; });
         f.OnProgress = [&](TCodeFormatCallbackType type, int position, int max) {
             events << type;
             positions << position;
@@ -451,7 +450,7 @@ private slots:
         QVERIFY(ok);
         QVERIFY(events.isEmpty());
         // Each step of the clock a fifth of an interval: a show, progress, one hide at the end.
-        f.TickCount = [&now] { return now += 100; };
+        step = 100;
         f.FormatLines(lines, ok, out);
         QVERIFY(events.size() > 3);
         QCOMPARE(events.count(cfctShow), 1);

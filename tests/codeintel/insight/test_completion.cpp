@@ -28,8 +28,7 @@ public:
         ++Executed;
         Names.clear();
         if (provider->ItemCount() == 0) {
-            if (provider->OnClose)
-                provider->OnClose();
+            provider->Closed();
             return;
         }
         for (int i = 0; i < provider->ShownCount(); ++i)
@@ -44,8 +43,7 @@ public:
         FManager.SetCompletionVisible(false);
         TCodeInsight *p = Provider;
         Provider = nullptr;
-        if (p->OnClose)
-            p->OnClose();
+        p->Closed();
     }
     int ShortCutKey() const override { return Qt::Key_Space; }
     Qt::KeyboardModifiers ShortCutModifiers() const override { return Qt::ControlModifier; }

@@ -8,6 +8,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/editor/uEditorHost.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -31,20 +32,62 @@
 
 namespace {
 
+// The document window as its editor's aids see it: what it answers, and what they asked of it.
+struct TFakeEditorHost : IEditorHost
+{
+    QString SyntaxItem() const override { return item; }
+    QString DocumentFolder() const override { return folder; }
+    bool OpenDocument(const QString &path) override
+    {
+        opened = path;
+        return true;
+    }
+    void ShowOpenDialog(const QString &fileName) override { proposed = fileName; }
+    void GotoDeclaration(const QString &) override {}
+    void ShowParamHint() override { ++paramHints; }
+    bool CompletionVisible() const override { return completionVisible; }
+    int SessionCount() const override { return sessions; }
+    QString EvaluatedExpression() const override { return shown; }
+    void EvaluateAt(const QString &expression, const QPoint &) override
+    {
+        evaluated << expression;
+        shown = expression;
+    }
+    void HideEvaluateTip() override { ++hidden; }
+    void ToggleBreakpoint(int line) override { toggled = line; }
+    void ShowBookmarkMenu(int, const QPoint &) override { ++menus; }
+    int PhpErrorLine() const override { return errorLine; }
+    bool IsSnippetDrag(const QDropEvent *) const override { return false; }
+    void InsertSnippet() override {}
+
+    QString item;
+    QString folder;
+    QString opened, proposed;
+    int paramHints = 0;
+    bool completionVisible = false;
+    int sessions = 0;
+    QStringList evaluated;
+    QString shown;
+    int hidden = 0;
+    int toggled = -1;
+    int menus = 0;
+    int errorLine = -1;
+};
+
 // An editor with the document window's aids over a highlighter of the given item.
 struct TFixture
 {
     explicit TFixture(const QString &item = QStringLiteral("SyntaxItemMulti2"))
     {
+        host.item = item;
         window.setCentralWidget(editor);
         ApplyDocumentKeyTable(editor);
         lines = std::make_unique<TEditorLineSource>(editor);
         highlighter.reset(CreateDocumentHighlighter(item, nullptr));
         lines->SetHighlighter(highlighter.get());
         matching = new TEditorMatching(editor, lines.get(), &settings, &window);
-        aids = new TEditorTypingAids(editor, lines.get(), &settings, &window);
-        aids->SyntaxItem = [item] { return item; };
-        gutter = new TEditorGutter(editor, &settings, &window);
+        aids = new TEditorTypingAids(editor, lines.get(), &settings, host, &window);
+        gutter = new TEditorGutter(editor, &settings, host, &window);
         menu = new TDocumentContextMenu(editor, aids, matching, gutter, &settings, &window);
     }
 
@@ -72,6 +115,7 @@ struct TFixture
         QVERIFY(settings.SetValue(QLatin1String(name), value));
     }
 
+    TFakeEditorHost host;
     QMainWindow window;
     TCodeEditor *editor = new TCodeEditor;
     TSettingsStore settings;
@@ -528,9 +572,7 @@ void TestTyping::gutterModes()
 {
     TFixture f;
     f.editor->LoadText(QStringLiteral("one\ntwo words\nthree\n"));
-    int menus = 0, toggled = -1;
-    f.gutter->ShowBookmarkMenu = [&menus](int, const QPoint &) { ++menus; };
-    f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
+    const int &menus = f.host.menus, &toggled = f.host.toggled;
     f.gutter->GutterClick(1, {}); // "Breakpoint/bookmark" is the default
     QCOMPARE(menus, 1);
     QCOMPARE(toggled, -1);
@@ -561,8 +603,7 @@ void TestTyping::lineNumberClicks()
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QVERIFY(f.editor->marginWidth(TEditorGutter::NumberMargin) > 0);
-    int toggled = -1;
-    f.gutter->ToggleBreakpoint = [&toggled](int line) { toggled = line; };
+    const int &toggled = f.host.toggled;
     auto clickNumber = [&](int line) {
         const long start = f.editor->positionFromLineIndex(line, 0);
         const int y =
@@ -656,13 +697,8 @@ void TestTyping::openFileAtCursor()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     TFixture f;
-    QString opened, proposed;
-    f.aids->OpenDocument = [&opened](const QString &path) {
-        opened = path;
-        return true;
-    };
-    f.aids->ShowOpenDialog = [&proposed](const QString &name) { proposed = name; };
-    f.aids->DocumentFolder = [&dir] { return dir.path() + QLatin1Char('/'); };
+    QString &opened = f.host.opened, &proposed = f.host.proposed;
+    f.host.folder = dir.path() + QLatin1Char('/');
     f.setText(QStringLiteral("<?php include 'inc/pa|rt.php'; ?>"));
     f.aids->actOpenInclude();
     QCOMPARE(opened, dir.filePath(QStringLiteral("inc/part.php")));
@@ -1038,14 +1074,14 @@ void TestTyping::phpErrorHint()
     // A click on the error line's gutter shows it again; elsewhere not.
     f.set("rb_gutter_bookmark_manager.Checked", false);
     f.set("rb_gutter_none.Checked", true);
-    f.gutter->PhpErrorLine = [] { return 1; };
+    f.host.errorLine = 1;
     f.gutter->GutterClick(0, {});
     QVERIFY(!hint->IsShown());
     f.gutter->GutterClick(1, {});
     QVERIFY(hint->IsShown());
     hint->Close();
     // While the completion list shows, the timer does not pop it up.
-    hint->CompletionVisible = [] { return true; };
+    f.host.completionVisible = true;
     hint->Schedule(0);
     QTest::qWait(50);
     QVERIFY(!hint->IsShown());
@@ -1085,16 +1121,9 @@ void TestTyping::hoverEvaluation()
     f.editor->setSelection(0, 0, 0, 0);
 
     // While a session runs, resting the mouse evaluates once per new expression.
-    QStringList evaluated;
-    int hidden = 0;
-    QString shown;
-    f.aids->SessionCount = [] { return 1; };
-    f.aids->EvaluatedExpression = [&shown] { return shown; };
-    f.aids->EvaluateAt = [&](const QString &expression, const QPoint &) {
-        evaluated << expression;
-        shown = expression;
-    };
-    f.aids->HideEvaluateTip = [&hidden] { ++hidden; };
+    const QStringList &evaluated = f.host.evaluated;
+    const int &hidden = f.host.hidden;
+    f.host.sessions = 1;
     QTest::mouseMove(f.editor->viewport(), pointAt(9));
     QTRY_COMPARE(evaluated, QStringList({"$total"}));
     QTest::mouseMove(f.editor->viewport(), pointAt(8));
@@ -1103,7 +1132,7 @@ void TestTyping::hoverEvaluation()
     QTest::mouseMove(f.editor->viewport(), pointAt(15));
     QTRY_COMPARE(hidden, 1);
     // Without a session the mouse does nothing.
-    f.aids->SessionCount = [] { return 0; };
+    f.host.sessions = 0;
     QTest::mouseMove(f.editor->viewport(), pointAt(18));
     QTest::qWait(700);
     QCOMPARE(evaluated, QStringList({"$total"}));
@@ -1113,10 +1142,8 @@ void TestTyping::parameterHintKeys()
 {
     TFixture f;
     f.editor->LoadText(QStringLiteral("<?php f(1, 2); ?>"));
-    int shown = 0;
-    f.aids->ShowParamHint = [&shown] { ++shown; };
-    int sessions = 0;
-    f.aids->SessionCount = [&sessions] { return sessions; };
+    const int &shown = f.host.paramHints;
+    int &sessions = f.host.sessions;
     auto press = [&f](Qt::Key key) {
         QTest::keyPress(f.editor, key);
         QTest::keyRelease(f.editor, key);

@@ -184,8 +184,7 @@ void TWebCodeCompletion::Execute(TCodeInsight *provider)
     if (!provider)
         return;
     if (provider->ItemCount() == 0) {
-        if (provider->OnClose)
-            provider->OnClose();
+        provider->Closed();
         return;
     }
     FPainter.SetHighlighter(FManager->CompletionHighlighter());
@@ -236,8 +235,8 @@ void TWebCodeCompletion::hideEvent(QHideEvent *event)
     QsciScintilla *editor = editorWidget();
     FModel->SetProvider(nullptr);
     FProvider = nullptr;
-    if (provider && provider->OnClose)
-        provider->OnClose();
+    if (provider)
+        provider->Closed();
     if (editor)
         editor->setFocus();
 }

@@ -1,12 +1,14 @@
 #include "shell/ui/editor/uEditorErrorHint.h"
 
+#include "shell/ui/editor/uEditorHost.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QLabel>
 #include <QTimer>
 
-TEditorErrorHint::TEditorErrorHint(QsciScintilla *editor, QObject *parent)
-    : QObject(parent), FEditor(editor), tPhpErrorHint(new QTimer(this)),
+TEditorErrorHint::TEditorErrorHint(QsciScintilla *editor, IEditorHost &host, QObject *parent)
+    : QObject(parent), FEditor(editor), FHost(host), tPhpErrorHint(new QTimer(this)),
       tHidePhpErrorHint(new QTimer(this))
 {
     tPhpErrorHint->setObjectName(QStringLiteral("tPhpErrorHint"));
@@ -44,7 +46,7 @@ void TEditorErrorHint::Clear()
 
 void TEditorErrorHint::tPhpErrorHintTimer()
 {
-    if (CompletionVisible && CompletionVisible())
+    if (FHost.CompletionVisible())
         return;
     Activate();
 }

@@ -4,8 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
+class IEditorHost;
 class QLabel;
 class QTimer;
 class QsciScintilla;
@@ -18,11 +17,10 @@ class TEditorErrorHint : public QObject
     Q_OBJECT
 
 public:
-    TEditorErrorHint(QsciScintilla *editor, QObject *parent = nullptr);
+    // The window the editor belongs to tells whether its completion list is showing (then the
+    // hint waits for the next error).
+    TEditorErrorHint(QsciScintilla *editor, IEditorHost &host, QObject *parent = nullptr);
     ~TEditorErrorHint() override;
-
-    // Whether the completion list is showing (then the hint waits for the next error).
-    std::function<bool()> CompletionVisible;
 
     // The error the hint tells of, on a 0-based line.
     void SetError(int line, const QString &message);
@@ -42,6 +40,7 @@ private:
     void tPhpErrorHintTimer();
 
     QsciScintilla *FEditor;
+    IEditorHost &FHost;
     QPointer<QLabel> FPopup;
     QTimer *tPhpErrorHint;
     QTimer *tHidePhpErrorHint;

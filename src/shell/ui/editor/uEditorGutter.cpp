@@ -3,6 +3,7 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
+#include "shell/ui/editor/uEditorHost.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uColors.h"
 
@@ -13,9 +14,10 @@
 #include <QImage>
 #include <QPainter>
 
-TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FSettings(settings),
-      FErrorHint(new TEditorErrorHint(editor, this))
+TEditorGutter::TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings,
+                             IEditorHost &host, QObject *parent)
+    : QObject(parent), FEditor(editor), FSettings(settings), FHost(host),
+      FErrorHint(new TEditorErrorHint(editor, host, this))
 {
     // The bookmarks: a blue box with its white digit, drawn here so that the digit is always
     // whole whatever the margin's font.
@@ -411,16 +413,24 @@ int TEditorGutter::FreeBookmark() const
     return -1;
 }
 
+void TEditorGutter::ToggleBreakpoint(int line)
+{
+    FHost.ToggleBreakpoint(line);
+}
+
+int TEditorGutter::PhpErrorLine() const
+{
+    return FHost.PhpErrorLine();
+}
+
 void TEditorGutter::GutterClick(int line, const QPoint &globalPos)
 {
-    if (PhpErrorLine && PhpErrorLine() == line)
+    if (FHost.PhpErrorLine() == line)
         FErrorHint->Activate();
     if (on("rb_gutter_breakpoint")) {
-        if (ToggleBreakpoint)
-            ToggleBreakpoint(line);
+        ToggleBreakpoint(line);
     } else if (on("rb_gutter_bookmark_manager")) {
-        if (ShowBookmarkMenu)
-            ShowBookmarkMenu(line, globalPos);
+        FHost.ShowBookmarkMenu(line, globalPos);
     } else if (on("rb_gutter_line")) {
         if (!FEditor->hasSelectedText()) {
             const int length = FEditor->text(line).size();

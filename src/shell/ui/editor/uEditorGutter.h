@@ -5,8 +5,7 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
-
+class IEditorHost;
 class QsciScintilla;
 class TEditorErrorHint;
 class TSettingsStore;
@@ -43,7 +42,10 @@ public:
     // The least contrast text keeps against the debugger's line colours.
     static constexpr double DebugTextContrast = 3.0;
 
-    TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, QObject *parent = nullptr);
+    // The window the editor belongs to toggles breakpoints, shows the bookmark menu and tells
+    // the PHP error line for the gutter and its error hint.
+    TEditorGutter(QsciScintilla *editor, const TSettingsStore *settings, IEditorHost &host,
+                  QObject *parent = nullptr);
 
     // 0-based line of bookmark n, -1 when it is not set.
     int BookmarkLine(int n) const;
@@ -80,15 +82,14 @@ public:
     // keeps the contrast, else white or black.
     static QColor DebugTextColour(const QColor &text, const QColor &line);
 
-    // A click in the gutter on a 0-based line.
+    // A click in the gutter on a 0-based line: by the gutter mode it toggles a breakpoint,
+    // opens the bookmark menu or selects the line; on the PHP error line it shows its hint.
     void GutterClick(int line, const QPoint &globalPos);
 
-    // The breakpoint list's toggle and the context menu in its gutter form, opened for a 0-based
-    // line.
-    std::function<void(int line)> ToggleBreakpoint;
-    std::function<void(int line, const QPoint &globalPos)> ShowBookmarkMenu;
-    // The PHP error mark's 0-based line (-1: none); a click on that line shows its hint.
-    std::function<int()> PhpErrorLine;
+    // Sets or removes the breakpoint on a 0-based line (the gutter's context menu).
+    void ToggleBreakpoint(int line);
+    // The PHP error mark's 0-based line (-1: none).
+    int PhpErrorLine() const;
     TEditorErrorHint *ErrorHint() const { return FErrorHint; }
     // The delay before the error hint shows: the number of the "Display hint (ms)" item chosen,
     // 10 ms for "0".
@@ -107,6 +108,7 @@ private:
 
     QsciScintilla *FEditor;
     const TSettingsStore *FSettings;
+    IEditorHost &FHost;
     int FColumns[10] = {};
     int FBreakpointImage = -1;
     int FRunPointImage = -1;

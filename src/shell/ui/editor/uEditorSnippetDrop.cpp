@@ -1,11 +1,13 @@
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 
+#include "shell/ui/editor/uEditorHost.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QDropEvent>
 
-TEditorSnippetDrop::TEditorSnippetDrop(QsciScintilla *editor, QObject *parent)
-    : QObject(parent), FEditor(editor), FViewport(editor->viewport())
+TEditorSnippetDrop::TEditorSnippetDrop(QsciScintilla *editor, IEditorHost &host, QObject *parent)
+    : QObject(parent), FEditor(editor), FHost(host), FViewport(editor->viewport())
 {
     setObjectName(QStringLiteral("SnippetDrop"));
     FViewport->installEventFilter(this);
@@ -31,7 +33,7 @@ bool TEditorSnippetDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!IsSnippetDrag || !IsSnippetDrag(drag))
+        if (!FHost.IsSnippetDrag(drag))
             break;
         moveCaretTo(drag->position().toPoint());
         drag->setDropAction(Qt::CopyAction);
@@ -40,13 +42,12 @@ bool TEditorSnippetDrop::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (!IsSnippetDrag || !IsSnippetDrag(drop))
+        if (!FHost.IsSnippetDrag(drop))
             break;
         moveCaretTo(drop->position().toPoint());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (InsertSnippet)
-            InsertSnippet();
+        FHost.InsertSnippet();
         return true;
     }
     default:

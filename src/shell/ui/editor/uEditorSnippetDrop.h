@@ -2,8 +2,7 @@
 
 #include <QObject>
 
-#include <functional>
-
+class IEditorHost;
 class QDropEvent;
 class QWidget;
 class QsciScintilla;
@@ -16,12 +15,8 @@ class TEditorSnippetDrop : public QObject
     Q_OBJECT
 
 public:
-    explicit TEditorSnippetDrop(QsciScintilla *editor, QObject *parent = nullptr);
-
-    // True when the drag comes from the snippet list while the snippets panel is visible.
-    std::function<bool(const QDropEvent *event)> IsSnippetDrag;
-    // Inserts the selected snippet at the caret (the snippets panel's insert command).
-    std::function<void()> InsertSnippet;
+    // The window the editor belongs to tells which drags are snippets and inserts them.
+    TEditorSnippetDrop(QsciScintilla *editor, IEditorHost &host, QObject *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,6 +25,7 @@ private:
     void moveCaretTo(const QPoint &viewportPos);
 
     QsciScintilla *FEditor;
+    IEditorHost &FHost;
     // The editor's viewport as it was when watching began: the filter compares the object it
     // is handed with it instead of asking the editor, which may be half destroyed by then.
     QWidget *FViewport;

@@ -29,4 +29,6 @@ public:
     virtual QString SnippetFolder() = 0;
     virtual bool AskSnippet(QString *name, QString *text) = 0;
     virtual void SnippetsChanged() = 0;
+    // "New...": the new-file dialog, then a new document of the chosen kind.
+    virtual void btn_new_fileClick() = 0;
 };

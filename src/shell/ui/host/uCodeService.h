@@ -15,6 +15,8 @@ public:
     virtual TWebCodeManager *CodeManager() const = 0;
     // Shows the code hint at the caret of the active document.
     virtual void StartCodeHint() = 0;
+    // Shows the parameter hint again (the editors' hint keys and clicks).
+    virtual void ShowParamHint() = 0;
     virtual void GotoDeclaration(const QString &name) = 0;
     // The beautifier's profiles and the beautifier.
     virtual IXMLCodeFormatType *CodeFormat() const = 0;

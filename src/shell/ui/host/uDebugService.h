@@ -25,6 +25,8 @@ public:
     virtual void HideEvaluateTip() = 0;
     // The execution mark on a line of a document window's editor.
     virtual void SetRunMark(TDocumentWindow *window, int line) = 0;
+    // Sets or removes the breakpoint on a 1-based line of a file.
+    virtual void ToggleBreakpoint(const QString &fileName, int line) = 0;
     // The Evaluate window's expression and history, kept with a project.
     virtual void RestoreEvaluateState(const QString &expression, const QStringList &history) = 0;
     virtual void SaveEvaluateState(QString *expression, QStringList *history) const = 0;

@@ -1,6 +1,7 @@
 #include "syntax/ui/editor/uEditorTypingAids.h"
 
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/editor/uEditorHost.h"
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/SynTokenMatch.h"
@@ -110,8 +111,9 @@ QString FileNameAroundColumn(const QString &line, int column)
 }
 
 TEditorTypingAids::TEditorTypingAids(QsciScintilla *editor, TEditorLineSource *lines,
-                                     const TSettingsStore *settings, QObject *parent)
-    : QObject(parent), FEditor(editor), FViewport(editor->viewport()), FLines(lines),
+                                     const TSettingsStore *settings, IEditorHost &host,
+                                     QObject *parent)
+    : QObject(parent), FEditor(editor), FHost(host), FViewport(editor->viewport()), FLines(lines),
       FSettings(settings), tEvaluate(new QTimer(this))
 {
     tEvaluate->setObjectName(QStringLiteral("tEvaluate"));
@@ -129,7 +131,7 @@ bool TEditorTypingAids::on(const char *setting) const
 
 bool TEditorTypingAids::itemIs(std::initializer_list<const char *> items) const
 {
-    const QString item = SyntaxItem ? SyntaxItem() : QString();
+    const QString item = FHost.SyntaxItem();
     for (const char *name : items)
         if (item == QLatin1String(name))
             return true;
@@ -205,24 +207,23 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (watched == FEditor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && on("chkEditorTooltipKey") &&
-            ShowParamHint)
-            ShowParamHint();
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && on("chkEditorTooltipKey"))
+            FHost.ShowParamHint();
         return keyPress(key);
     }
     if (watched == FEditor && event->type() == QEvent::KeyRelease) {
         // Outside debugging, any key but Escape brings the parameter hint back; Ctrl only when
         // it is the hint's key.
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool debugging = SessionCount && SessionCount() > 0;
+        const bool debugging = FHost.SessionCount() > 0;
         if (!debugging && on("chkEditorTooltip") && key->key() != Qt::Key_Escape &&
-            (key->key() != Qt::Key_Control || on("chkEditorTooltipKey")) && ShowParamHint)
-            ShowParamHint();
+            (key->key() != Qt::Key_Control || on("chkEditorTooltipKey")))
+            FHost.ShowParamHint();
         return false;
     }
     if (watched == FViewport && event->type() == QEvent::MouseButtonRelease &&
-        !(SessionCount && SessionCount() > 0) && on("chkEditorTooltip") && ShowParamHint)
-        ShowParamHint();
+        FHost.SessionCount() == 0 && on("chkEditorTooltip"))
+        FHost.ShowParamHint();
     if (watched == FViewport && event->type() == QEvent::MouseButtonDblClick &&
         on("chkEditorSelectComment")) {
         // The editor selects the word first; a comment at the caret then takes its place.
@@ -241,7 +242,7 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
         if ((mouse->modifiers() & Qt::ControlModifier) && on("chkEditorCtrlClick") &&
             !FEditor->wordAtPoint(mouse->position().toPoint()).isEmpty())
             FEditor->viewport()->setCursor(Qt::PointingHandCursor);
-        if (SessionCount && SessionCount() > 0) {
+        if (FHost.SessionCount() > 0) {
             FHoverPos = mouse->position().toPoint();
             tEvaluate->start();
         }
@@ -250,12 +251,12 @@ bool TEditorTypingAids::eventFilter(QObject *watched, QEvent *event)
     if (watched == FViewport && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if ((mouse->modifiers() & Qt::ControlModifier) && mouse->button() == Qt::LeftButton &&
-            on("chkEditorCtrlClick") && GotoDeclaration) {
+            on("chkEditorCtrlClick")) {
             QString word = WordAtCaret();
             if (word.startsWith(QLatin1Char('$')))
                 word.remove(0, 1);
             if (!word.isEmpty())
-                GotoDeclaration(word);
+                FHost.GotoDeclaration(word);
         }
     }
     return false;
@@ -465,12 +466,11 @@ void TEditorTypingAids::tEvaluateTimer()
     QPoint anchor;
     const QString expression = HoverExpression(FHoverPos, &anchor);
     if (expression.isEmpty()) {
-        if (HideEvaluateTip)
-            HideEvaluateTip();
+        FHost.HideEvaluateTip();
         return;
     }
-    if (EvaluateAt && (!EvaluatedExpression || EvaluatedExpression() != expression))
-        EvaluateAt(expression, anchor);
+    if (FHost.EvaluatedExpression() != expression)
+        FHost.EvaluateAt(expression, anchor);
 }
 
 void TEditorTypingAids::actOpenInclude()
@@ -485,15 +485,14 @@ void TEditorTypingAids::actOpenInclude()
     }
     if (name.isEmpty())
         return;
-    if (QFileInfo(name).isFile() && OpenDocument) {
-        OpenDocument(QFileInfo(name).absoluteFilePath());
+    if (QFileInfo(name).isFile()) {
+        FHost.OpenDocument(QFileInfo(name).absoluteFilePath());
         return;
     }
-    const QString folder = DocumentFolder ? DocumentFolder() : QString();
-    if (!folder.isEmpty() && QFileInfo(folder + name).isFile() && OpenDocument) {
-        OpenDocument(QFileInfo(folder + name).absoluteFilePath());
+    const QString folder = FHost.DocumentFolder();
+    if (!folder.isEmpty() && QFileInfo(folder + name).isFile()) {
+        FHost.OpenDocument(QFileInfo(folder + name).absoluteFilePath());
         return;
     }
-    if (ShowOpenDialog)
-        ShowOpenDialog(QFileInfo(name).fileName());
+    FHost.ShowOpenDialog(QFileInfo(name).fileName());
 }

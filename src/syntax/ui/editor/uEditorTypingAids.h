@@ -5,8 +5,7 @@
 #include <QObject>
 #include <QPoint>
 
-#include <functional>
-
+class IEditorHost;
 class QKeyEvent;
 class QTimer;
 class QWidget;
@@ -36,27 +35,11 @@ class TEditorTypingAids : public QObject
     Q_OBJECT
 
 public:
+    // The window the editor belongs to answers what the aids ask (its highlighter item, its
+    // folder) and opens, jumps, hints and evaluates for them.
     TEditorTypingAids(QsciScintilla *editor, TEditorLineSource *lines,
-                      const TSettingsStore *settings, QObject *parent = nullptr);
+                      const TSettingsStore *settings, IEditorHost &host, QObject *parent = nullptr);
 
-    // The checked highlighter item of the window ("SyntaxItemMulti2", "SyntaxItemPHP", ...).
-    std::function<QString()> SyntaxItem;
-    // Services of the main window.
-    std::function<void(const QString &name)> GotoDeclaration;
-    std::function<bool(const QString &path)> OpenDocument;
-    // Shows the open dialog with a proposed file name.
-    std::function<void(const QString &fileName)> ShowOpenDialog;
-    // The folder of the document's file, with a trailing "/"; empty for a new document.
-    std::function<QString()> DocumentFolder;
-
-    // Re-shows the code manager's parameter hint (Ctrl pressed, keys released, mouse released).
-    std::function<void()> ShowParamHint;
-    // Hover evaluation while debugging: the number of debugging sessions, the expression the
-    // hover window shows, and the hover window's evaluate and hide.
-    std::function<int()> SessionCount;
-    std::function<QString()> EvaluatedExpression;
-    std::function<void(const QString &expression, const QPoint &globalPos)> EvaluateAt;
-    std::function<void()> HideEvaluateTip;
     // What hovering at a point of the editor's viewport evaluates: the selected text when the
     // point lies in the selection, else the variable there ("$" and name); empty for anything
     // else. `anchor` gets the bottom-left of its start in global coordinates.
@@ -95,6 +78,7 @@ private:
     static constexpr int IndicatorClosingQuote = 11;
 
     QsciScintilla *FEditor;
+    IEditorHost &FHost;
     // The editor's viewport as it was when watching began: the filter compares the object it
     // is handed with it instead of asking the editor, which may be half destroyed by then.
     QWidget *FViewport;

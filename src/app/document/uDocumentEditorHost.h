@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/ui/editor/uEditorHost.h"
+
+class TMainChildForm;
+
+// What a document window answers to the aids of its editor: its own state (highlighter item,
+// folder, PHP error line), its context menu, and the program's documents, code intelligence,
+// debugger and snippets.
+class TDocumentEditorHost : public IEditorHost
+{
+public:
+    explicit TDocumentEditorHost(TMainChildForm &window) : FWindow(window) {}
+
+    QString SyntaxItem() const override;
+    QString DocumentFolder() const override;
+    bool OpenDocument(const QString &path) override;
+    void ShowOpenDialog(const QString &fileName) override;
+    void GotoDeclaration(const QString &name) override;
+    void ShowParamHint() override;
+    bool CompletionVisible() const override;
+
+    int SessionCount() const override;
+    QString EvaluatedExpression() const override;
+    void EvaluateAt(const QString &expression, const QPoint &globalPos) override;
+    void HideEvaluateTip() override;
+
+    void ToggleBreakpoint(int line) override;
+    void ShowBookmarkMenu(int line, const QPoint &globalPos) override;
+    int PhpErrorLine() const override;
+
+    bool IsSnippetDrag(const QDropEvent *event) const override;
+    void InsertSnippet() override;
+
+private:
+    TMainChildForm &FWindow;
+};
