@@ -25,6 +25,15 @@ class TPhpRun;
 class TPreviewRuler;
 struct TPhpRunResult;
 
+// The local web server a document is previewed through: document root, server address, port.
+struct TServerMapping
+{
+    QString Root;
+    QString Server;
+    QString Port;
+    bool FromProject = false;
+};
+
 // The document window's two views (the editor and the preview panel with its embedded browser),
 // the view buttons with their browser menus, the interpreter run shown in the preview, and the
 // temporary copies the previews write.

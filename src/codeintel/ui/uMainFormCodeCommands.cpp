@@ -690,7 +690,7 @@ void TMainFormCodeCommands::StartCodeHint()
 
 void TMainFormCodeCommands::ShowParamHint()
 {
-    if (TWebCodeManager *manager = FMainForm->CodeManager())
+    if (TWebCodeManager *manager = FCodeManager)
         manager->ShowParamHint();
 }
 
