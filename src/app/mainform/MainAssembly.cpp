@@ -39,7 +39,7 @@ void TMainForm::CreateCommandOwners()
     FCodeCommands = new TMainFormCodeCommands(*FHost, this);
     FHost->Code = FCodeCommands;
     FWorkspaceCommands = new TMainFormWorkspaceCommands(*FHost, this);
-    FFtpCommands = new TMainFormFtpCommands(this);
+    FFtpCommands = new TMainFormFtpCommands(*FHost, this);
     FHost->Ftp = FFtpCommands;
     FSearchCommands = new TMainFormSearchCommands(*FHost, this);
     FProjectCommands = new TMainFormProjectCommands(*FHost, FWorkspaceCommands, this);

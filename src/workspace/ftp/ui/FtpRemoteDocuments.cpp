@@ -2,11 +2,14 @@
 
 #include "workspace/ftp/ui/uFtpProgress.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
@@ -21,16 +24,17 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <atomic>
 
-TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm)
-    : QObject(commands), FCommands(commands), FMainForm(mainForm)
+TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, THost &host)
+    : QObject(commands), FCommands(commands), FHost(host)
 {
-    FFtpAccounts = [](const QString &name, TFtpAccount *account) {
-        return FtpAccountsFile::Find(TMainForm::UserDataFolder(), name, account);
+    FFtpAccounts = [this](const QString &name, TFtpAccount *account) {
+        return FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), name, account);
     };
     FFtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
         auto client = std::make_shared<TFtpConnection>();
@@ -55,7 +59,7 @@ QString TFtpRemoteDocuments::JoinRemotePath(const QString &folder, const QString
 
 void TFtpRemoteDocuments::showError(const QString &text)
 {
-    QMessageBox::critical(FMainForm, TfrmConstants::ProgramTitle(), text);
+    QMessageBox::critical(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(), text);
 }
 
 bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
@@ -80,9 +84,9 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
         showError(tr("Cannot open remote file \"%1\"").arg(remotePath));
         return false;
     }
-    return FMainForm->OpenRemoteDocument(*received, account.Host, nullptr, account.Name,
-                                         account.Passive, account.Port, remotePath,
-                                         account.Password, account.User) != nullptr;
+    return FHost.Documents.OpenRemoteDocument(*received, account.Host, nullptr, account.Name,
+                                              account.Passive, account.Port, remotePath,
+                                              account.Password, account.User) != nullptr;
 }
 
 void TFtpRemoteDocuments::EditRemoteFiles()
@@ -107,7 +111,8 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     }
     const QString fullPath = JoinRemotePath(folder, fileName);
     // Remote documents are known by their remote names.
-    if (FMainForm->ActivateOpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath)))
+    if (FHost.Documents.ActivateOpenDocument(
+            RemoteDocumentName(FCommands->FtpSiteName(), fullPath)))
         return;
     if (sessionTaken([this, folder, fileName] { EditRemoteFile(folder, fileName); }))
         return;
@@ -119,11 +124,11 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
         showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
         return;
     }
-    FMainForm->OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName(),
-                                  client->Passive, client->Port, fullPath, client->Password,
-                                  client->Username);
-    FMainForm->OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
-                            QFileInfo(fileName).suffix(), false);
+    FHost.Documents.OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName(),
+                                       client->Passive, client->Port, fullPath, client->Password,
+                                       client->Username);
+    FHost.Documents.OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
+                                 QFileInfo(fileName).suffix(), false);
 }
 
 bool TFtpRemoteDocuments::CreateRemoteFile(const QString &fileName)
@@ -131,14 +136,14 @@ bool TFtpRemoteDocuments::CreateRemoteFile(const QString &fileName)
     return PutRemoteFile(fileName, nullptr);
 }
 
-bool TFtpRemoteDocuments::UploadActiveFileToFtp(const QString &fileName, TMainChildForm *window)
+bool TFtpRemoteDocuments::UploadActiveFileToFtp(const QString &fileName, TDocumentWindow *window)
 {
     if (!window)
         return false;
     return PutRemoteFile(fileName, window);
 }
 
-bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm *window)
+bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TDocumentWindow *window)
 {
     if (!FCommands->FtpConnected())
         return false;
@@ -157,19 +162,19 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
                           .arg(fileName));
             return false;
         }
-        if (FMainForm->ActivateOpenDocument(remoteName)) {
+        if (FHost.Documents.ActivateOpenDocument(remoteName)) {
             showError(tr("File \"%1\" is already opened!").arg(fullPath));
             return false;
         }
         if (QMessageBox::warning(
-                FMainForm, TfrmConstants::ProgramTitle(),
+                FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
                 tr("Remote file \"%1\" alredy exists. Do you want to overwrite it?").arg(fileName),
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return false;
         break;
     }
 
-    const QPointer<TMainChildForm> document(window);
+    const QPointer<TDocumentWindow> document(window);
     if (sessionTaken([this, fileName, document, window] {
             if (!window || document)
                 PutRemoteFile(fileName, document);
@@ -204,11 +209,11 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TMainChildForm 
     if (window && !document)
         return true;
     const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
-    FMainForm->OpenRemoteDocument(stream->data(), client->Host, window, FCommands->FtpSiteName(),
-                                  client->Passive, client->Port, fullPath, client->Password,
-                                  client->Username);
+    FHost.Documents.OpenRemoteDocument(stream->data(), client->Host, window,
+                                       FCommands->FtpSiteName(), client->Passive, client->Port,
+                                       fullPath, client->Password, client->Username);
     if (!window)
-        FMainForm->OpenDocument(remoteName, QFileInfo(fileName).suffix(), false);
+        FHost.Documents.OpenDocument(remoteName, QFileInfo(fileName).suffix(), false);
     else
         window->EditMemo()->SetModified(false);
     return true;
@@ -270,7 +275,7 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         [view] { view->Refresh(); });
 }
 
-bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes)
+bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByteArray &bytes)
 {
     if (!window || !window->File().FIsRemote)
         return false;
@@ -284,7 +289,7 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
     account.Passive = window->File().FFtpPassive;
     const QString host = account.Host;
     const QString url = window->GetFtpDocumentUrl();
-    const QPointer<TMainChildForm> document(window);
+    const QPointer<TDocumentWindow> document(window);
     auto stream = std::make_shared<QBuffer>();
     stream->setData(bytes);
     stream->open(QIODevice::ReadOnly);
@@ -304,9 +309,9 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TMainChildForm *window, const QByteA
         logError(note);
     if (sent)
         return true;
-    QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FMainForm;
+    QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FHost.Workbench.Window();
     // The program ends: the log has it, and no box holds the end up.
-    const bool ending = FMainForm->EndRequested();
+    const bool ending = FHost.Workbench.EndRequested();
     if (!*connected) {
         const QString text =
             TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + host;

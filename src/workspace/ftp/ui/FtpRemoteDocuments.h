@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-class TMainChildForm;
-class TMainForm;
+class TDocumentWindow;
+struct THost;
 class TMainFormFtpCommands;
 
 // Remote documents: files on FTP servers opened into document windows by their remote name
@@ -20,7 +20,7 @@ class TFtpRemoteDocuments : public QObject
     Q_OBJECT
 
 public:
-    TFtpRemoteDocuments(TMainFormFtpCommands *commands, TMainForm *mainForm);
+    TFtpRemoteDocuments(TMainFormFtpCommands *commands, THost &host);
 
     // Looks an account up by its exact name; by default in the user data folder's "ftp.xml".
     using TAccountLookup = std::function<bool(const QString &name, TFtpAccount *account)>;
@@ -43,19 +43,19 @@ public:
     bool CreateRemoteFile(const QString &fileName);
     // Uploads the document under that name into the panel's folder; the window becomes that
     // remote document.
-    bool UploadActiveFileToFtp(const QString &fileName, TMainChildForm *window);
+    bool UploadActiveFileToFtp(const QString &fileName, TDocumentWindow *window);
     // "SITE CHMOD mode name" for every selected entry; each reply goes to the panel's log.
     void ChangeRemotePermissions(const QString &mode);
     // Sends a remote document's bytes to its server with a session of its own; false, the
     // document untouched, when connecting or sending fails.
-    bool SaveDocumentToFtp(TMainChildForm *window, const QByteArray &bytes);
+    bool SaveDocumentToFtp(TDocumentWindow *window, const QByteArray &bytes);
 
     // The panel's folder joined with a file name, with one "/" between them.
     static QString JoinRemotePath(const QString &folder, const QString &fileName);
 
 private:
     // Shared by CreateRemoteFile (window null) and UploadActiveFileToFtp.
-    bool PutRemoteFile(const QString &fileName, TMainChildForm *window);
+    bool PutRemoteFile(const QString &fileName, TDocumentWindow *window);
     void showError(const QString &text);
     // True when the panel's session is taken: by a command the user started (told), or by a
     // keep-alive, after which `again` runs.
@@ -65,7 +65,7 @@ private:
     static QString failureReason(const QString &reason);
 
     TMainFormFtpCommands *FCommands;
-    TMainForm *FMainForm;
+    THost &FHost;
     TAccountLookup FFtpAccounts;
     TSessionOpener FFtpConnect;
 };

@@ -1,11 +1,18 @@
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
-#include "app/document/MainCld.h"
-#include "app/mainform/Main.h"
+#include "codeintel/ProjectFilter.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uDocumentFile.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDocumentWindow.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uProjectService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
@@ -21,13 +28,13 @@
 #include "workspace/ftp/ui/uFtpUploadDir.h"
 #include "workspace/ftp/ui/uPermissionDialog.h"
 #include "workspace/projects/uProjects.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -51,8 +58,8 @@ TMainFormFtpCommands::TKeepAlivePause::~TKeepAlivePause()
         FSession->StartKeepAlive();
 }
 
-TMainFormFtpCommands::TMainFormFtpCommands(TMainForm *mainForm)
-    : QObject(mainForm), FMainForm(mainForm)
+TMainFormFtpCommands::TMainFormFtpCommands(THost &host, QObject *parent)
+    : QObject(parent), FHost(host)
 {}
 
 TMainFormFtpCommands::~TMainFormFtpCommands() = default;
@@ -60,16 +67,17 @@ TMainFormFtpCommands::~TMainFormFtpCommands() = default;
 void TMainFormFtpCommands::CreateCommands()
 {
     // The dock window for FTP adopts this panel when the docks are made.
-    FPanel = new TDeferredPanel(FMainForm, QStringLiteral("PanelContainerFTP"),
+    FPanel = new TDeferredPanel(FHost.Workbench.Window(), QStringLiteral("PanelContainerFTP"),
                                 [this](QWidget *panel) { createView(panel); });
     FFtp = std::make_shared<TFtpConnection>();
 
-    FRemoteDocuments = new TFtpRemoteDocuments(this, FMainForm);
-    FMainForm->SetRemoteDocumentUploader([this](TMainChildForm *window, const QByteArray &bytes) {
-        return FRemoteDocuments->SaveDocumentToFtp(window, bytes);
-    });
+    FRemoteDocuments = new TFtpRemoteDocuments(this, FHost);
+    FHost.Documents.SetRemoteDocumentUploader(
+        [this](TDocumentWindow *window, const QByteArray &bytes) {
+            return FRemoteDocuments->SaveDocumentToFtp(window, bytes);
+        });
 
-    TCommandBinder *binder = FMainForm->Binder();
+    TCommandBinder *binder = FHost.Commands.Binder();
     binder->On(cmd::btn_menu_ftp_copy_file, this, &TMainFormFtpCommands::btn_ftp_copyClick);
     binder->On(cmd::btn_menu_ftp_upload_file, this,
                &TMainFormFtpCommands::btn_ftp_upload_fileClick);
@@ -92,7 +100,7 @@ void TMainFormFtpCommands::CreateCommands()
                             &TMainFormFtpCommands::MenuItemFilePopup);
         }
     }
-    connect(FMainForm, &TMainForm::commandStateUpdated, this,
+    connect(&FHost.Commands, &ICommands::commandStateUpdated, this,
             &TMainFormFtpCommands::UpdateCommandState);
     UpdateCommandState(-1);
 }
@@ -232,9 +240,9 @@ void TMainFormFtpCommands::createToolbar(QWidget *panel)
         action->setEnabled(isEnabled(item.name));
         FtpToolbar->addAction(action);
         if (item.handler)
-            FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
+            FHost.Commands.Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
         else
-            FMainForm->Binder()->Bind(action, this, [this, c = item.control] {
+            FHost.Commands.Binder()->Bind(action, this, [this, c = item.control] {
                 if (FTPview)
                     (FTPview.data()->*c)();
             });
@@ -249,11 +257,11 @@ void TMainFormFtpCommands::createToolbar(QWidget *panel)
     downloadOpen->setObjectName(QLatin1String(cmd::btn_ftp_options_download_open));
     auto *upload = options->addAction(tr("Upload..."));
     upload->setObjectName(QLatin1String(cmd::btn_ftp_options_upload));
-    FMainForm->Binder()->Bind(download, this, &TMainFormFtpCommands::btn_ftp_downloadClick);
-    FMainForm->Binder()->Bind(downloadOpen, this, [] {});
-    FMainForm->Binder()->Bind(upload, this, [this] {
+    FHost.Commands.Binder()->Bind(download, this, &TMainFormFtpCommands::btn_ftp_downloadClick);
+    FHost.Commands.Binder()->Bind(downloadOpen, this, [] {});
+    FHost.Commands.Binder()->Bind(upload, this, [this] {
         QMessageBox::information(
-            FMainForm, TfrmConstants::ProgramTitle(),
+            FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
             QStringLiteral("\r\n") +
                 tr("Upload files/folders by drag and drop from either the integrated File "
                    "Browser, the Project Manager or the Windows File Manager."));
@@ -285,7 +293,7 @@ void TMainFormFtpCommands::createPopupItems()
         auto *action = new QAction(tr(item.caption), popup);
         action->setObjectName(QLatin1String(item.name));
         popup->insertAction(first, action);
-        FMainForm->Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
+        FHost.Commands.Binder()->Bind(action, this, [this, h = item.handler] { (this->*h)(); });
         if (item.separatorAfter)
             popup->insertSeparator(first);
     }
@@ -324,7 +332,7 @@ bool TMainFormFtpCommands::FtpConnected() const
 
 bool TMainFormFtpCommands::HasProject() const
 {
-    return FMainForm->ProjectCommands() && FMainForm->ProjectCommands()->HasProject();
+    return FHost.Projects && FHost.Projects->HasProject();
 }
 
 QString TMainFormFtpCommands::FtpCurrentFolder() const
@@ -346,7 +354,7 @@ QList<TExtraFileData> TMainFormFtpCommands::SelectedEntries(bool withFolders) co
 
 void TMainFormFtpCommands::ShowFtpPanel()
 {
-    if (QDockWidget *dock = FMainForm->DockableWindow(QStringLiteral("frmDockFTP_1"))) {
+    if (QDockWidget *dock = FHost.Workbench.DockableWindow(QStringLiteral("frmDockFTP_1"))) {
         dock->show();
         dock->raise();
     }
@@ -358,7 +366,7 @@ void TMainFormFtpCommands::btn_ftp_connectClick()
 {
     TFtpAccount account;
     {
-        Tdlg_ftp_overview manager(TMainForm::UserDataFolder(), FMainForm);
+        Tdlg_ftp_overview manager(FHost.Workbench.UserDataFolder(), FHost.Workbench.Window());
         if (manager.exec() != QDialog::Accepted || !manager.SelectedAccount(&account))
             return;
     }
@@ -390,7 +398,8 @@ void TMainFormFtpCommands::connectAccount(const TFtpAccount &account)
     try {
         started = view->Connect();
     } catch (const TFtpSettingsError &error) {
-        QMessageBox::warning(FMainForm, TfrmConstants::ProgramTitle(), error.Message);
+        QMessageBox::warning(FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
+                             error.Message);
     }
     if (!started)
         FTPviewDisconnect();
@@ -446,7 +455,7 @@ void TMainFormFtpCommands::FTPviewConnect()
           cmd::btn_ftp_refresh, cmd::btn_ftp_upload_file, cmd::btn_ftp_upload_folder})
         setEnabled(name, connected);
     setEnabled(cmd::btn_ftp_upload_project, HasProject());
-    const bool documents = !FMainForm->Documents().isEmpty();
+    const bool documents = !FHost.Documents.Documents().isEmpty();
     setEnabled(cmd::btn_ftp_upload_file, documents && connected);
     setEnabled(cmd::btn_ftp_copy, documents && connected);
     FTPviewChange();
@@ -475,7 +484,7 @@ void TMainFormFtpCommands::FTPviewChange()
     setEnabled(cmd::btn_ftp_upload, ready);
     setEnabled(cmd::btn_ftp_upload_folder, ready);
     setEnabled(cmd::btn_ftp_newfolder, ready);
-    setEnabled(cmd::btn_ftp_upload_file, connected && !FMainForm->Documents().isEmpty());
+    setEnabled(cmd::btn_ftp_upload_file, connected && !FHost.Documents.Documents().isEmpty());
     // The items the browser's own actions decide.
     setEnabled(cmd::btn_ftp_back, FTPview->ActionBack()->isEnabled());
     setEnabled(cmd::btn_ftp_delete, FTPview->ActionDelete()->isEnabled());
@@ -493,7 +502,7 @@ void TMainFormFtpCommands::popFtpConnectionPopup()
 
 void TMainFormFtpCommands::UpdateCommandState(int count)
 {
-    const int n = count < 0 ? int(FMainForm->Documents().size()) : count;
+    const int n = count < 0 ? int(FHost.Documents.Documents().size()) : count;
     const bool connected = FtpConnected();
     if (n == 0) {
         setEnabled(cmd::btn_ftp_upload_file, false);
@@ -521,7 +530,7 @@ void TMainFormFtpCommands::MenuItemFilePopup()
                  {cmd::btn_menu_ftp_upload_folder, cmd::btn_ftp_upload_folder},
                  {cmd::btn_menu_ftp_upload_project, cmd::btn_ftp_upload_project}};
     for (const auto &pair : pairs)
-        FMainForm->SetItemEnabled(pair.item, isEnabled(pair.panel));
+        FHost.Commands.SetItemEnabled(pair.item, isEnabled(pair.panel));
 }
 
 // --- Commands -----------------------------------------------------------------------------------
@@ -550,8 +559,8 @@ void TMainFormFtpCommands::btn_ftp_uploadClick()
 {
     if (!FtpConnected())
         return;
-    const QStringList filters = DocumentDialogFilters(FMainForm->Settings());
-    QFileDialog dialog(FMainForm, tr("Open"));
+    const QStringList filters = DocumentDialogFilters(FHost.Workbench.Settings());
+    QFileDialog dialog(FHost.Workbench.Window(), tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -569,7 +578,7 @@ void TMainFormFtpCommands::btn_ftp_uploadClick()
 
 void TMainFormFtpCommands::btn_ftp_copyClick()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || window->File().FIsRemote || !QFileInfo(window->File().FFileName).isFile() ||
         !FtpConnected())
         return;
@@ -617,12 +626,12 @@ void TMainFormFtpCommands::uploadLocalFiles(const QStringList &paths)
 
 void TMainFormFtpCommands::btn_ftp_upload_fileClick()
 {
-    TMainChildForm *window = FMainForm->ActiveDocument();
+    TDocumentWindow *window = FHost.Documents.ActiveDocument();
     if (!window || !FtpConnected())
         return;
     bool ok = false;
     const QString name =
-        QInputDialog::getText(FMainForm, TfrmConstants::Text(TMsg::lblFtpUpload),
+        QInputDialog::getText(FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblFtpUpload),
                               TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
                               window->GetDocumentDisplayName(), &ok);
     if (ok)
@@ -635,7 +644,7 @@ void TMainFormFtpCommands::mFTPcreateFileClick()
         return;
     bool ok = false;
     const QString name =
-        QInputDialog::getText(FMainForm, TfrmConstants::Text(TMsg::lblFtpNewFile1),
+        QInputDialog::getText(FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblFtpNewFile1),
                               TfrmConstants::Text(TMsg::lblFtpNewFile2), QLineEdit::Normal,
                               QStringLiteral("untitled.php"), &ok);
     if (ok)
@@ -647,8 +656,8 @@ void TMainFormFtpCommands::btn_ftp_upload_folderClick()
     if (!FtpConnected())
         return;
     QString folder;
-    if (!BrowseForFolder(FMainForm, TfrmConstants::Text(TMsg::lblFtpUploadSelectDir), QString(),
-                         folder, false, false))
+    if (!BrowseForFolder(FHost.Workbench.Window(), TfrmConstants::Text(TMsg::lblFtpUploadSelectDir),
+                         QString(), folder, false, false))
         return;
     UploadDirectoryToFtp(folder, FFtp->CurrentDir());
 }
@@ -657,7 +666,7 @@ void TMainFormFtpCommands::btn_ftp_upload_projectClick()
 {
     if (!HasProject() || !FtpConnected())
         return;
-    UploadDirectoryToFtp(FMainForm->ProjectCommands()->Project().RootFolder(), FFtp->CurrentDir());
+    UploadDirectoryToFtp(FHost.Projects->Project().RootFolder(), FFtp->CurrentDir());
 }
 
 void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
@@ -679,8 +688,7 @@ void TMainFormFtpCommands::UploadDirectoryToFtp(const QString &localFolder,
     std::shared_ptr<QStringList> failures;
     {
         TKeepAlivePause pause(this);
-        TProjectFilterClass *filter =
-            FMainForm->ProjectCommands() ? &FMainForm->ProjectCommands()->ProjectFilter() : nullptr;
+        TProjectFilterClass *filter = FHost.Projects ? &FHost.Projects->ProjectFilter() : nullptr;
         auto *task = new TFtpUploadDirTask(FFtp, remoteFolder, localFolder, filter);
         failures = task->Failures;
         done = RunProgressTask(task);
@@ -711,7 +719,7 @@ void TMainFormFtpCommands::btn_ftp_permissionsClick()
     const QString nine = selected.first().Permissions.mid(1);
     if (nine.size() != 9)
         return;
-    TPermissionDialog dialog(FMainForm);
+    TPermissionDialog dialog(FHost.Workbench.Window());
     dialog.SetPermissions(nine);
     if (dialog.exec() != QDialog::Accepted)
         return;

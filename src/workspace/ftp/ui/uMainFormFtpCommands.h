@@ -20,7 +20,7 @@ struct TExtraFileData;
 class TFtpConnection;
 class TFtpRemoteDocuments;
 class TFtpSessionController;
-class TMainForm;
+struct THost;
 
 // The main window's FTP panel: the browser with its toolbar and pop-up items, the FTP entries of
 // the File and Tools menus, the connection through the FTP Manager, the enabling of the panel's
@@ -34,7 +34,7 @@ class TMainFormFtpCommands : public QObject, public IFtpService
     Q_OBJECT
 
 public:
-    explicit TMainFormFtpCommands(TMainForm *mainForm);
+    TMainFormFtpCommands(THost &host, QObject *parent);
     ~TMainFormFtpCommands() override;
 
     // Makes the panel (its controls come later), its commands and the timer once the main
@@ -131,7 +131,7 @@ private:
     // Connects the panel to an account row of the FTP Manager.
     void connectAccount(const TFtpAccount &account);
 
-    TMainForm *FMainForm;
+    THost &FHost;
     std::shared_ptr<TFtpConnection> FFtp;
     QString FFtpSiteName;
     TFtpRemoteDocuments *FRemoteDocuments = nullptr;

@@ -2,6 +2,7 @@
 
 #include "shell/dlgConstants.h"
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/host/uDocuments.h"
