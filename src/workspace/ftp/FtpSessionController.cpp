@@ -509,14 +509,21 @@ void TFtpSessionController::StartListing(std::function<bool()> before, std::func
         });
 }
 
-void TFtpSessionController::ChangeDirectory(const QString &dir)
+bool TFtpSessionController::ReadyToList()
 {
     if (!FFtp || !Connected())
-        return;
+        return false;
     if (Busy()) {
         TellBusy();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFtpSessionController::ChangeDirectory(const QString &dir)
+{
+    if (!ReadyToList())
+        return;
     const std::shared_ptr<TFtpConnection> client = FFtp;
     auto changed = std::make_shared<bool>(false);
     auto fallback = std::make_shared<bool>(false);
@@ -545,12 +552,8 @@ void TFtpSessionController::ChangeDirectory(const QString &dir)
 
 void TFtpSessionController::GoBack()
 {
-    if (!FFtp || !Connected())
+    if (!ReadyToList())
         return;
-    if (Busy()) {
-        TellBusy();
-        return;
-    }
     const std::shared_ptr<TFtpConnection> client = FFtp;
     StartListing(
         [client] {

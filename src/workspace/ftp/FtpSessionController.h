@@ -139,6 +139,8 @@ public:
     // An error logged, and shown unless a quiet reconnect runs.
     void ShowError(const QString &message);
     void TellBusy();
+    // Connected and idle; a busy session is told, and false.
+    bool ReadyToList();
     // Failed transfers of one command: each line logged as an error, then all of them shown in
     // one message, unless the one failure is a transfer the user stopped (aborted).
     void TellFailures(const QStringList &failures, bool aborted);
