@@ -7,6 +7,7 @@
 #include "app/host/uMainCommands.h"
 #include "app/host/uMainDocuments.h"
 #include "app/host/uMainWorkbench.h"
+#include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -25,6 +26,8 @@
 #include "workspace/search/ui/uSearchResultsForm.h"
 #include "workspace/ui/dlgInsideItem.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
+
+#include <QMainWindow>
 
 void TMainForm::CreateHost()
 {

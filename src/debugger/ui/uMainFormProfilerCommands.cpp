@@ -4,6 +4,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentFile.h"
+#include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/host/uCommandBinder.h"

@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QSizePolicy>
