@@ -748,11 +748,12 @@ private slots:
         QVERIFY(writeBytes(name, old));
         QCOMPARE(::link(name.constData(), second.constData()), 0);
         int restored = 0, keptWhole = 0;
-        for (int round = 0; round < 40; ++round) {
+        // A save stopped by the file size limit: the copy takes the old bytes whole, the new ones
+        // stop 4 KB past them.
+        const auto tear = [&] {
             for (const TKeptCopy &copy : FindKeptCopies(path))
                 QVERIFY(DiscardKeptCopy(copy));
             QVERIFY(writeBytes(name, old));
-            // The copy takes the old bytes whole; the new ones stop 4 KB past them.
             const QString stopped = inChild(
                 [path, &old] {
                     const rlimit small = {rlim_t(old.size() + 4096), rlim_t(old.size() + 4096)};
@@ -764,8 +765,12 @@ private slots:
                 },
                 false);
             QCOMPARE(stopped, QStringLiteral("ended by signal %1").arg(SIGXFSZ));
-            const QByteArray torn = readBytes(name);
-            QVERIFY(torn != old);
+            QVERIFY(readBytes(name) != old);
+        };
+        for (int round = 0; round < 40; ++round) {
+            tear();
+            if (QTest::currentTestFailed())
+                return;
             int ends[2];
             QCOMPARE(::pipe(ends), 0);
             const pid_t child = ::fork();
@@ -806,7 +811,11 @@ private slots:
         }
         qInfo("%d kills during a restore left the old text in the file, %d in a copy", restored,
               keptWhole);
-        // A restore to the end.
+        // A restore to the end, of a file torn again: the last round's restore may have ended
+        // before its kill.
+        tear();
+        if (QTest::currentTestFailed())
+            return;
         const QList<TKeptCopy> copies = FindKeptCopies(path);
         QVERIFY(!copies.isEmpty());
         for (const TKeptCopy &copy : copies) {
