@@ -178,7 +178,9 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
 {
     if (gSignalFds[0] >= 0)
         return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0)
+    // Programs started from the window do not inherit the pair, and a burst of signals never
+    // blocks the handler on a full socket.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalFds) != 0)
         return;
     auto *notifier = new QSocketNotifier(gSignalFds[1], QSocketNotifier::Read, mainWindow);
     QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStringEncoder>
@@ -743,9 +744,18 @@ private slots:
 
     // SIGHUP (log-out), SIGTERM and SIGINT close the window as the user would: a modified
     // document is asked about, and Cancel keeps the program and the edit.
+    // A program started from the window inherits none of the signal handling's sockets.
     void terminationSignalsAsk()
     {
+        const auto socketsOfAChild = [] {
+            QProcess child;
+            child.start("/bin/sh", {"-c", "for f in /proc/$$/fd/*; do readlink \"$f\"; done"});
+            child.waitForFinished();
+            return QString::fromUtf8(child.readAllStandardOutput()).count("socket:");
+        };
+        const int socketsBefore = socketsOfAChild();
         CloseOnTerminationSignals(m_form);
+        QCOMPARE(socketsOfAChild(), socketsBefore);
         TMainChildForm *window = open("signal.php", "<?php\n");
         window->EditMemo()->append("// unsaved");
         for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
