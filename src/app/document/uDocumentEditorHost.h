@@ -5,9 +5,9 @@
 
 class TMainChildForm;
 
-// What a document window answers to the aids of its editor: its own state (highlighter item,
-// folder, PHP error line), its context menu, and the program's documents, code intelligence,
-// debugger and snippets.
+// What a document window answers to the aids of its editor and to its context menu: its own state
+// (highlighter item, folder, PHP error line), its context menu, the main window's items, and the
+// program's documents, code intelligence, debugger, colour dialog and snippets.
 class TDocumentEditorHost : public IEditorHost, public IDocumentMenuHost
 {
 public:
