@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -41,6 +42,21 @@ void writeFile(const QString &name, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The desktop's browser: the addresses the program hands it.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+
+    QStringList Urls;
+
+public slots:
+    void open(const QUrl &url) { Urls << url.toString(QUrl::FullyEncoded); }
+};
 
 // A program that writes its arguments, one a line, to `out`.
 QString recorder(const QTemporaryDir &dir, const QString &out)
@@ -200,8 +216,8 @@ private slots:
         writeFile(php, "<?php\nstrpos('a&b#c+d');\n");
         QVERIFY(m_form->OpenDocument(php));
         TMainChildForm *window = m_form->ActiveDocument();
-        QStringList opened;
-        window->ContextMenu()->OpenUrl = [&opened](const QString &url) { opened << url; };
+        TUrlCatcher browser;
+        const QStringList &opened = browser.Urls;
         window->EditMemo()->setSelection(1, 8, 1, 13);
         TWebSearchCommands *search = m_form->ToolCommands()->WebSearch();
         QCOMPARE(search->CheckedEngine(), 0);

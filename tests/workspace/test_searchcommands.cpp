@@ -968,7 +968,7 @@ private slots:
     // The preview's "Find All": every occurrence of a text with quotes and "</script>" is marked.
     void highlightInBrowser()
     {
-        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr, {}));
+        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr));
         view->resize(400, 300);
         view->show();
         QSignalSpy loaded(qobject_cast<TBrowserView *>(view.get()), &TBrowserView::loadFinished);

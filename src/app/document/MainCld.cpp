@@ -259,56 +259,30 @@ void TMainChildForm::CreateEditorAids()
     FEditorHost = std::make_unique<TDocumentEditorHost>(*this);
     FTypingAids = new TEditorTypingAids(FEditMemo, FLineSource.get(), settings, *FEditorHost, this);
     FGutter = new TEditorGutter(FEditMemo, settings, *FEditorHost, this);
-    FContextMenu =
-        new TDocumentContextMenu(FEditMemo, FTypingAids, FMatching, FGutter, settings, this);
-    FContextMenu->MainItem = [this](const QString &name) {
-        return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
-    };
-    FContextMenu->GotoDeclaration = [this](const QString &name) {
-        if (FMainForm->CodeCommands())
-            FMainForm->CodeCommands()->GotoDeclaration(name);
-    };
+    FContextMenu = new TDocumentContextMenu(FEditMemo, FTypingAids, FMatching, FGutter, settings,
+                                            *FEditorHost, this);
+    connect(FContextMenu, &TDocumentContextMenu::GotoDeclaration, this,
+            [this](const QString &name) {
+                if (FMainForm->CodeCommands())
+                    FMainForm->CodeCommands()->GotoDeclaration(name);
+            });
+    connect(FContextMenu, &TDocumentContextMenu::SnippetsChanged, this, [this] {
+        if (IAuthoringService *authoring = FMainForm->Host().Authoring)
+            authoring->SnippetsChanged();
+    });
     // Made on the first right-click: its items take the state the commands have now.
-    FContextMenu->ItemsMade = [this] {
+    connect(FContextMenu, &TDocumentContextMenu::ItemsMade, this, [this] {
         const bool selection = FEditMemo->hasSelectedText();
         FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(FEditMemo->wrapMode() != QsciScintilla::WrapNone);
-    };
+    });
     FEditMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FEditMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         FContextMenu->EditPopup()->exec(FEditMemo->mapToGlobal(at));
     });
-    connectContextMenuQuestions();
-}
-
-void TMainChildForm::connectContextMenuQuestions()
-{
-    // The comment of an inline item, and the colour and snippet questions, which the authoring
-    // tools answer.
-    FContextMenu->AskComment = [this](const QString &header, QString *comment) {
-        return FMainForm->AskInlineItemComment(this, header, comment);
-    };
-    IAuthoringService *authoring = FMainForm->Host().Authoring;
-    if (!authoring)
-        return;
-    FContextMenu->AskColor = [this, authoring](QColor *colour) {
-        return authoring->AskColor(colour, this);
-    };
-    FContextMenu->SelectSnippetCategory = [authoring](const QString &caption) {
-        return authoring->SelectSnippetCategory(caption);
-    };
-    FContextMenu->SelectedSnippetCategory = [authoring] {
-        return authoring->SelectedSnippetCategory();
-    };
-    FContextMenu->SnippetList = [authoring] { return authoring->SnippetList(); };
-    FContextMenu->SnippetFolder = [authoring] { return authoring->SnippetFolder(); };
-    FContextMenu->AskSnippet = [authoring](QString *name, QString *text) {
-        return authoring->AskSnippet(name, text);
-    };
-    FContextMenu->SnippetsChanged = [authoring] { authoring->SnippetsChanged(); };
 }
 
 bool TMainChildForm::JumpToMatchingBrace()

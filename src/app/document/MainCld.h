@@ -231,8 +231,6 @@ private:
 
     void FormCreate();
     void CreateEditorAids();
-    // The context menu asks its questions through the subsystems' doors.
-    void connectContextMenuQuestions();
     void CreateHighlighterMenu();
     void CreateDocumentAids();
     // Makes the toolbar's buttons once the window turns out to be seen beside others.

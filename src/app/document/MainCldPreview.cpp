@@ -3,6 +3,7 @@
 #include "app/document/MainCldPreview.h"
 
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/browser/uBrowserView.h"
 
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentHighlighterMenu.h"
@@ -354,23 +355,21 @@ QWidget *TDocumentPreview::BrowserPreview()
     if (FBrowser)
         return FBrowser;
     makePreviewPanel();
-    TBrowserEvents events;
-    events.Context = this;
-    events.UrlChanged = [this](const QUrl &url) { edURL->setText(url.toString()); };
-    events.LoadFinished = [this](bool) {
-        edURL->setText(BrowserEngine()->Url(FBrowser).toString());
-    };
-    events.LinkHovered = [this](const QString &url) {
-        lbl_statusbar->setText(QLatin1Char(' ') + url);
-    };
+    TBrowserView *view = BrowserEngine()->NewView(panel_browser);
+    FBrowser = view;
+    connect(view, &TBrowserView::urlChanged, this,
+            [this](const QUrl &url) { edURL->setText(url.toString()); });
+    connect(view, &TBrowserView::loadFinished, this,
+            [this] { edURL->setText(BrowserEngine()->Url(FBrowser).toString()); });
+    connect(view, &TBrowserView::linkHovered, this,
+            [this](const QString &url) { lbl_statusbar->setText(QLatin1Char(' ') + url); });
     // A page process that dies ends that page only: the next preview loads in a new one.
-    events.RenderProcessEnded = [this](bool normal, int code) {
+    connect(view, &TBrowserView::renderProcessEnded, this, [this](bool normal, int code) {
         if (!normal)
             lbl_statusbar->setText(tr(" The page's browser process ended (code %1); preview "
                                       "again to reload it.")
                                        .arg(code));
-    };
-    FBrowser = BrowserEngine()->NewView(panel_browser, events);
+    });
     FBrowser->setObjectName(QStringLiteral("BrowserPreview"));
     static_cast<QGridLayout *>(panel_browser->layout())->addWidget(FBrowser, 1, 1);
     return FBrowser;

@@ -12,10 +12,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QColorDialog>
 #include <QDesktopServices>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
@@ -109,9 +106,10 @@ bool isHexDigit(QChar c)
 
 TDocumentContextMenu::TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids,
                                            TEditorMatching *matching, TEditorGutter *gutter,
-                                           const TSettingsStore *settings, QWidget *parent)
+                                           const TSettingsStore *settings, IDocumentMenuHost &host,
+                                           QWidget *parent)
     : QObject(parent), FEditor(editor), FAids(aids), FMatching(matching), FGutter(gutter),
-      FSettings(settings), FParent(parent)
+      FSettings(settings), FHost(host), FParent(parent)
 {}
 
 QMenu *TDocumentContextMenu::EditPopup()
@@ -130,8 +128,8 @@ void TDocumentContextMenu::makeMenu()
     addItem(m, cmd::btnEditColor, tr("Edit color..."), [this] { btnEditColorClick(); });
     addItem(m, cmd::btn_jumptodeclaration, tr("Jump to Declaration"), [this] {
         const QString word = wordAtCaret();
-        if (!word.isEmpty() && GotoDeclaration)
-            GotoDeclaration(word);
+        if (!word.isEmpty())
+            emit GotoDeclaration(word);
     });
     addItem(m, cmd::EditPopupOpenInclude, tr("Open File at Cursor..."),
             [this] { FAids->actOpenInclude(); });
@@ -152,7 +150,7 @@ void TDocumentContextMenu::makeMenu()
             [this] { forward(cmd::btn_preferences_websearch); });
     m->addSeparator();
     addItem(m, cmd::EditPopupUndo, tr("Undo"), [this] {
-        if (MainItem && MainItem(cmd::ItemUndo))
+        if (FHost.MainItem(cmd::ItemUndo))
             forward(cmd::ItemUndo);
         else
             FEditor->undo();
@@ -205,7 +203,7 @@ void TDocumentContextMenu::makeMenu()
     });
     m->addSeparator();
     addItem(m, cmd::btn_popup_selectbraces, tr("Select matching tag/brace"), [this] {
-        if (MainItem && MainItem(cmd::MenuItemEditSelectBrace))
+        if (FHost.MainItem(cmd::MenuItemEditSelectBrace))
             forward(cmd::MenuItemEditSelectBrace);
         else
             FMatching->SelectToMatchingBrace();
@@ -263,7 +261,7 @@ void TDocumentContextMenu::makeMenu()
     addItem(m, cmd::EditComment1, tr("Comment with //"),
             [this] { forward(cmd::btn_item_php_linecomment); });
     addItem(m, cmd::EditUnComment1, tr("Uncomment single line comment"), [this] {
-        if (FEditor->hasSelectedText() || !MainItem || !MainItem(cmd::aUncommentSingleLineComment))
+        if (FEditor->hasSelectedText() || !FHost.MainItem(cmd::aUncommentSingleLineComment))
             aUnCommentMoreLines();
         else
             forward(cmd::aUncommentSingleLineComment);
@@ -301,8 +299,7 @@ void TDocumentContextMenu::makeMenu()
         FEditor->addAction(Item(name));
     dropStandIns();
     FKeys.clear();
-    if (ItemsMade)
-        ItemsMade();
+    emit ItemsMade();
 }
 
 QKeySequence TDocumentContextMenu::keyOf(const QString &item) const
@@ -331,10 +328,8 @@ void TDocumentContextMenu::setStandInKeys(const QList<QKeySequence> &mainKeys)
 {
     FKeysHeld = false;
     dropStandIns();
-    if (!MainItem)
-        return;
     for (const TPopupKeyRow &row : popupKeyRows()) {
-        if (QAction *source = MainItem(row.Action))
+        if (QAction *source = FHost.MainItem(row.Action))
             FKeys.insert(row.Item, source->shortcut());
     }
     // What the made menu's items would do: a key the main window leaves free runs the item from
@@ -380,7 +375,7 @@ void TDocumentContextMenu::mirrorMainMenu(QMenu *parent, const char *name, const
     // The main window's items themselves, taken each time the submenu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu, mainMenu] {
         menu->clear();
-        QAction *source = MainItem ? MainItem(QLatin1String(mainMenu)) : nullptr;
+        QAction *source = FHost.MainItem(QLatin1String(mainMenu));
         if (source && source->menu())
             menu->addActions(source->menu()->actions());
     });
@@ -394,7 +389,7 @@ QAction *TDocumentContextMenu::Item(const QString &name)
 
 void TDocumentContextMenu::forward(const char *mainItem)
 {
-    if (QAction *action = MainItem ? MainItem(QLatin1String(mainItem)) : nullptr)
+    if (QAction *action = FHost.MainItem(QLatin1String(mainItem)))
         action->trigger();
 }
 
@@ -474,11 +469,9 @@ void TDocumentContextMenu::actSetShortcutPopUp(const QList<QKeySequence> &mainKe
         if (item)
             item->setShortcuts(keys);
     FHeldKeys.clear();
-    if (!MainItem)
-        return;
     for (const TPopupKeyRow &row : popupKeyRows()) {
         QAction *item = Item(row.Item);
-        if (QAction *source = MainItem(row.Action); source && item)
+        if (QAction *source = FHost.MainItem(row.Action); source && item)
             item->setShortcut(source->shortcut());
     }
     // A key belongs to one action only (Qt fires none of two): the editor runs the menu's items
@@ -528,12 +521,7 @@ void TDocumentContextMenu::btnEditColorClick()
     if (!ok)
         return;
     QColor colour = QColor::fromRgb(QRgb(rgb));
-    const bool chosen = AskColor ? AskColor(&colour) : [&colour, this] {
-        const QColor c = QColorDialog::getColor(colour, FEditor);
-        colour = c;
-        return c.isValid();
-    }();
-    if (!chosen)
+    if (!FHost.AskColor(&colour))
         return;
     int line = 0, index = 0;
     FEditor->getCursorPosition(&line, &index);
@@ -635,13 +623,7 @@ void TDocumentContextMenu::InsertInlineItem(int kind)
     const QString header = kind < 2 ? TfrmConstants::Text(TMsg::lblInlineTodo)
                                     : TfrmConstants::Text(TMsg::lblInlineBug);
     QString comment = FEditor->selectedText();
-    const bool ok = AskComment ? AskComment(header, &comment) : [&] {
-        bool accepted = false;
-        comment =
-            QInputDialog::getText(FEditor, header, header, QLineEdit::Normal, comment, &accepted);
-        return accepted;
-    }();
-    if (!ok)
+    if (!FHost.AskComment(header, &comment))
         return;
     const QString prefix = FSettings->Text(QLatin1String(prefixes[kind]));
     const bool php = kind == 0 || kind == 2;
@@ -669,10 +651,7 @@ void TDocumentContextMenu::WebSearch(int engine)
     const QString url = WebSearchUrl(*FSettings, engine, text);
     if (url.isEmpty())
         return;
-    if (OpenUrl)
-        OpenUrl(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
+    QDesktopServices::openUrl(QUrl(url));
 }
 
 void TDocumentContextMenu::actClearMarks()
@@ -695,7 +674,7 @@ QString TDocumentContextMenu::SnippetFileName(const QString &category)
 void TDocumentContextMenu::MakeSnippet(const QString &category)
 {
     forward(cmd::itemTabSnippets);
-    const bool found = SelectSnippetCategory && SelectSnippetCategory(category);
+    const bool found = FHost.SelectSnippetCategory(category);
     if (found || category == QLatin1String("General"))
         actSnippet();
 }
@@ -705,15 +684,13 @@ void TDocumentContextMenu::actSnippet()
     QString name = TfrmConstants::Text(TMsg::lblSnippetUntitled);
     QString text = FEditor->selectedText();
     // The dialog is the snippet panel's.
-    const bool ok = AskSnippet && AskSnippet(&name, &text);
-    QList<QStringList> *list = SnippetList ? SnippetList() : nullptr;
+    const bool ok = FHost.AskSnippet(&name, &text);
+    QList<QStringList> *list = FHost.SnippetList();
     if (ok && list) {
         list->append({name, text});
-        const QString file =
-            SnippetFileName(SelectedSnippetCategory ? SelectedSnippetCategory() : QString());
+        const QString file = SnippetFileName(FHost.SelectedSnippetCategory());
         QString error;
-        if (!file.isEmpty() && SnippetFolder &&
-            !SaveSnippetsXml(*list, SnippetFolder(), file, &error)) {
+        if (!file.isEmpty() && !SaveSnippetsXml(*list, FHost.SnippetFolder(), file, &error)) {
             // Not kept: the list stays as it was.
             list->removeLast();
             QMessageBox::warning(FEditor, TfrmConstants::Text(TMsg::lblSnippet), error);
@@ -723,8 +700,8 @@ void TDocumentContextMenu::actSnippet()
         std::sort(list->begin(), list->end(), [](const QStringList &a, const QStringList &b) {
             return a.value(0).compare(b.value(0), Qt::CaseInsensitive) < 0;
         });
-    if (ok && SnippetsChanged)
-        SnippetsChanged();
+    if (ok)
+        emit SnippetsChanged();
 }
 
 void TDocumentContextMenu::aConvertCharsToCodeAll()

@@ -19,6 +19,31 @@ class TEditorMatching;
 class TEditorTypingAids;
 class TSettingsStore;
 
+// What a document's context menu asks of the window it serves: the main window's items it
+// forwards to, and the answers its colour, inline item and snippet items need.
+class IDocumentMenuHost
+{
+public:
+    virtual ~IDocumentMenuHost() = default;
+
+    // The main window's item (action) of that name; null when there is none.
+    virtual QAction *MainItem(const QString &name) = 0;
+    // The comment of an inline todo or bug item; false on Cancel.
+    virtual bool AskComment(const QString &header, QString *comment) = 0;
+    // A colour from the colour dialog opened on `colour`; false on Cancel.
+    virtual bool AskColor(QColor *colour) = 0;
+    // The snippets panel: selects the category node of that caption (false when there is none),
+    // the caption of the selected category, and its list of snippets (caption, text; null while
+    // it cannot be written).
+    virtual bool SelectSnippetCategory(const QString &category) = 0;
+    virtual QString SelectedSnippetCategory() = 0;
+    virtual QList<QStringList> *SnippetList() = 0;
+    // The folder the snippet files are kept in (the user data folder).
+    virtual QString SnippetFolder() = 0;
+    // The snippet dialog: name and text, both pre-filled; false on Cancel.
+    virtual bool AskSnippet(QString *name, QString *text) = 0;
+};
+
 // The context menu of a document's editor. Most items act on the word at the caret or the
 // selection; many forward to an item of the main window so both places behave alike. The menu
 // and its items are made when first asked for: most documents never show it. Until then the
@@ -30,35 +55,12 @@ class TDocumentContextMenu : public QObject
 
 public:
     TDocumentContextMenu(QsciScintilla *editor, TEditorTypingAids *aids, TEditorMatching *matching,
-                         TEditorGutter *gutter, const TSettingsStore *settings, QWidget *parent);
+                         TEditorGutter *gutter, const TSettingsStore *settings,
+                         IDocumentMenuHost &host, QWidget *parent);
 
     // The menu, made at the first call.
     QMenu *EditPopup();
     bool MenuMade() const { return FPopup != nullptr; }
-    // Run once the menu has been made: the window gives the items the state of its commands.
-    std::function<void()> ItemsMade;
-
-    // The main window's item (action) of that name; null when there is none.
-    std::function<QAction *(const QString &name)> MainItem;
-    // Services of the main window.
-    std::function<void(const QString &name)> GotoDeclaration;
-    std::function<void(const QString &url)> OpenUrl;
-    // The comment of an inline todo or bug item; false on Cancel.
-    std::function<bool(const QString &header, QString *comment)> AskComment;
-    // A colour from the colour dialog opened on `colour`; false on Cancel.
-    std::function<bool(QColor *colour)> AskColor;
-
-    // The snippets panel: selects the category node of that caption (false when there is none),
-    // the caption of the selected category, and its list of snippets (caption, text).
-    std::function<bool(const QString &category)> SelectSnippetCategory;
-    std::function<QString()> SelectedSnippetCategory;
-    std::function<QList<QStringList> *()> SnippetList;
-    // The folder the snippet files are kept in (the user data folder).
-    std::function<QString()> SnippetFolder;
-    // The snippet dialog: name and text, both pre-filled; false on Cancel.
-    std::function<bool(QString *name, QString *text)> AskSnippet;
-    // The snippet list was changed and saved (the panel shows it again).
-    std::function<void()> SnippetsChanged;
 
     // The menu's items by object name (btnEditColor, EditPopupLookupPHP, ...); the menu is made
     // if it was not.
@@ -104,6 +106,14 @@ public:
     static QString SnippetFileName(const QString &category);
     void aConvertCharsToCodeAll();
 
+signals:
+    // The menu has been made: the window gives the items the state of its commands.
+    void ItemsMade();
+    // Jump to Declaration of a word.
+    void GotoDeclaration(const QString &name);
+    // The snippet list was changed and saved (the panel shows it again).
+    void SnippetsChanged();
+
 private:
     void makeMenu();
     // The key an item holds, or would hold once made.
@@ -125,6 +135,7 @@ private:
     TEditorMatching *FMatching;
     TEditorGutter *FGutter;
     const TSettingsStore *FSettings;
+    IDocumentMenuHost &FHost;
     QMenu *FCaseMenu = nullptr;
     QMenu *FCaseSelected = nullptr;
     QMenu *FSnippetMenu = nullptr;

@@ -5,16 +5,20 @@
 #include "app/mainform/Main.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uAuthoringService.h"
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/host/uDebugService.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QWidget>
 
 QString TDocumentEditorHost::SyntaxItem() const
@@ -115,4 +119,56 @@ void TDocumentEditorHost::InsertSnippet()
 {
     if (QAction *insert = FWindow.FMainForm->Host().Commands.Item(cmd::btn_snippetInsert))
         insert->trigger();
+}
+
+QAction *TDocumentEditorHost::MainItem(const QString &name)
+{
+    TMainForm *form = FWindow.FMainForm;
+    return FindItems(form, form->MDIArea(), name).value(0);
+}
+
+bool TDocumentEditorHost::AskComment(const QString &header, QString *comment)
+{
+    return FWindow.FMainForm->AskInlineItemComment(&FWindow, header, comment);
+}
+
+bool TDocumentEditorHost::AskColor(QColor *colour)
+{
+    if (IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring)
+        return authoring->AskColor(colour, &FWindow);
+    *colour = QColorDialog::getColor(*colour, FWindow.FEditMemo);
+    return colour->isValid();
+}
+
+// The snippet questions go to the authoring tools' snippets panel; without it there is no
+// category, list or dialog.
+
+bool TDocumentEditorHost::SelectSnippetCategory(const QString &category)
+{
+    IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring;
+    return authoring && authoring->SelectSnippetCategory(category);
+}
+
+QString TDocumentEditorHost::SelectedSnippetCategory()
+{
+    IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring;
+    return authoring ? authoring->SelectedSnippetCategory() : QString();
+}
+
+QList<QStringList> *TDocumentEditorHost::SnippetList()
+{
+    IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring;
+    return authoring ? authoring->SnippetList() : nullptr;
+}
+
+QString TDocumentEditorHost::SnippetFolder()
+{
+    IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring;
+    return authoring ? authoring->SnippetFolder() : QString();
+}
+
+bool TDocumentEditorHost::AskSnippet(QString *name, QString *text)
+{
+    IAuthoringService *authoring = FWindow.FMainForm->Host().Authoring;
+    return authoring && authoring->AskSnippet(name, text);
 }

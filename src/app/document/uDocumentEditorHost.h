@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/document/uDocumentContextMenu.h"
 #include "shell/ui/editor/uEditorHost.h"
 
 class TMainChildForm;
 
-// What a document window answers to the aids of its editor: its own state (highlighter item,
-// folder, PHP error line), its context menu, and the program's documents, code intelligence,
-// debugger and snippets.
-class TDocumentEditorHost : public IEditorHost
+// What a document window answers to the aids of its editor and to its context menu: its own state
+// (highlighter item, folder, PHP error line), its context menu, the main window's items, and the
+// program's documents, code intelligence, debugger, colour dialog and snippets.
+class TDocumentEditorHost : public IEditorHost, public IDocumentMenuHost
 {
 public:
     explicit TDocumentEditorHost(TMainChildForm &window) : FWindow(window) {}
@@ -31,6 +32,15 @@ public:
 
     bool IsSnippetDrag(const QDropEvent *event) const override;
     void InsertSnippet() override;
+
+    QAction *MainItem(const QString &name) override;
+    bool AskComment(const QString &header, QString *comment) override;
+    bool AskColor(QColor *colour) override;
+    bool SelectSnippetCategory(const QString &category) override;
+    QString SelectedSnippetCategory() override;
+    QList<QStringList> *SnippetList() override;
+    QString SnippetFolder() override;
+    bool AskSnippet(QString *name, QString *text) override;
 
 private:
     TMainChildForm &FWindow;

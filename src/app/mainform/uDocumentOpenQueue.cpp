@@ -19,9 +19,13 @@ void TDocumentOpenQueue::Add(const QStringList &paths,
             done();
         return;
     }
+    const quint64 list = ++FLists;
     for (const QString &path : paths)
-        FPending.append({path, open, {}});
-    FPending.last().Done = done;
+        FPending.append({path, list, false});
+    FPending.last().Last = true;
+    FOpen.insert(list, open);
+    if (done)
+        FDone.insert(list, done);
     run();
 }
 
@@ -31,6 +35,8 @@ QStringList TDocumentOpenQueue::TakePending()
     for (const TPending &pending : std::as_const(FPending))
         paths.append(pending.Path);
     FPending.clear();
+    FOpen.clear();
+    FDone.clear();
     return paths;
 }
 
@@ -46,10 +52,13 @@ void TDocumentOpenQueue::run()
     emit sliceBegun();
     while (!FPending.isEmpty()) {
         const TPending next = FPending.takeFirst();
-        next.Open(next.Path);
-        if (next.Done) {
+        const auto open = next.Last ? FOpen.take(next.List) : FOpen.value(next.List);
+        const auto done = next.Last ? FDone.take(next.List) : std::function<void()>();
+        if (open)
+            open(next.Path);
+        if (done) {
             emit sliceEnded();
-            next.Done();
+            done();
             emit sliceBegun();
         }
         if (slice.elapsed() >= kSliceMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,13 +46,18 @@ signals:
 private:
     void run();
 
+    // A queued path and the list it came in; the list's last path runs its `done`.
     struct TPending
     {
         QString Path;
-        std::function<void(const QString &)> Open;
-        std::function<void()> Done;
+        quint64 List = 0;
+        bool Last = false;
     };
     QList<TPending> FPending;
+    // What each list still waiting hands its paths to, and what runs after its last.
+    QHash<quint64, std::function<void(const QString &)>> FOpen;
+    QHash<quint64, std::function<void()>> FDone;
+    quint64 FLists = 0;
     QTimer *FNext;
     bool FRunning = false;
 };

@@ -6,6 +6,7 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -30,14 +31,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -401,16 +399,10 @@ QWidget *TDatabasePanelCommands::DatabaseBrowser(QWidget *panel)
 {
     if (auto *browser = panel->findChild<QWidget *>(wnd::BrowserDB))
         return browser;
+    TBrowserView *browser = BrowserEngine()->NewView(panel);
     // BrowserDBNavigateComplete2
-    auto made = std::make_shared<QPointer<QWidget>>();
-    TBrowserEvents events;
-    events.LoadFinished = [commands = QPointer<TDatabasePanelCommands>(this), made](bool) {
-        QWidget *view = *made;
-        if (commands && view)
-            commands->FLastUrl = BrowserEngine()->Url(view).toString();
-    };
-    QWidget *browser = BrowserEngine()->NewView(panel, events);
-    *made = browser;
+    connect(browser, &TBrowserView::loadFinished, this,
+            [this, browser] { FLastUrl = BrowserEngine()->Url(browser).toString(); });
     browser->setObjectName(wnd::BrowserDB);
     if (QLayout *layout = panel->layout())
         layout->addWidget(browser);

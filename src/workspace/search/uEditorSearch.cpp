@@ -60,10 +60,10 @@ std::optional<TFound> findBackward(ISearchEditor &editor, const TSearchEngineObj
 // the progress says so.
 int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const QString &replace,
                 const TSearchPos &from, const TSearchPos &to, bool backwards,
-                const TEditorSearchOptions &options, TSearchPos *last, bool *inUndo)
+                const std::function<bool(int, int)> &progress, TSearchPos *last, bool *inUndo)
 {
     const int total = to.Line - from.Line + 1;
-    if (options.Progress && !options.Progress(0, total))
+    if (progress && !progress(0, total))
         return 0;
     int replaced = 0;
     QList<TSearchMatch> matches;
@@ -98,7 +98,7 @@ int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const 
             if (!backwards || *last == TSearchPos{-1, -1})
                 *last = after;
         }
-        if (options.Progress && !options.Progress(line - from.Line + 1, total))
+        if (progress && !progress(line - from.Line + 1, total))
             break;
     }
     editor.EndEditRun();
@@ -109,7 +109,8 @@ int replaceRest(ISearchEditor &editor, const TSearchEngineObject &engine, const 
 
 int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine,
                         const QString &search, const QString &replace,
-                        const TEditorSearchOptions &options)
+                        const TEditorSearchOptions &options,
+                        const std::function<bool(int done, int total)> &progress)
 {
     const int lines = editor.LineCount();
     if (lines <= 0 || search.isEmpty())
@@ -136,7 +137,7 @@ int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine
     bool replaced = false;
     if (options.Replace && options.ReplaceAll && !prompt) {
         TSearchPos end{-1, -1};
-        found = replaceRest(editor, engine, replace, from, to, options.Backwards, options, &end,
+        found = replaceRest(editor, engine, replace, from, to, options.Backwards, progress, &end,
                             &inUndo);
         if (inUndo) {
             editor.EndUndoBlock();
@@ -187,9 +188,9 @@ int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine
             // The rest of the scope, past this one in the direction.
             TSearchPos end{-1, -1};
             found += options.Backwards ? replaceRest(editor, engine, replace, from, hit->Start,
-                                                     true, options, &end, &inUndo)
+                                                     true, progress, &end, &inUndo)
                                        : replaceRest(editor, engine, replace, newEnd, to, false,
-                                                     options, &end, &inUndo);
+                                                     progress, &end, &inUndo);
             if (end != TSearchPos{-1, -1})
                 last = end;
             break;

@@ -72,10 +72,6 @@ struct TEditorSearchOptions
     bool ReplaceAll = false;
     // Ask before each replacement.
     bool Prompt = false;
-    // Replace all without asking tells how far it is, in lines of its scope, before it starts
-    // (0), after each line and at its end (done == total); false stops it there, what is
-    // replaced staying replaced.
-    std::function<bool(int done, int total)> Progress;
 };
 
 // The editor's search and replace: without Replace it selects the next occurrence in the
@@ -84,6 +80,10 @@ struct TEditorSearchOptions
 // options. All replacements are one undo step. Replacing without asking takes the occurrences
 // a line holds in one replacement of the line's text, so the editor lays out each line once.
 // Returns the number of occurrences found (the skipped ones included).
+// Replace all without asking tells `progress` how far it is, in lines of its scope, before it
+// starts (0), after each line and at its end (done == total); false stops it there, what is
+// replaced staying replaced.
 int EditorSearchReplace(ISearchEditor &editor, const TSearchEngineObject &engine,
                         const QString &search, const QString &replace,
-                        const TEditorSearchOptions &options);
+                        const TEditorSearchOptions &options,
+                        const std::function<bool(int done, int total)> &progress = {});

@@ -303,19 +303,20 @@ bool TWebSearchEngine::searchEditor(const QString &fileName, ISearchEditor &edit
     options.SelectedOnly = FRun.SearchScope == TXMLSearchEngineType::ssSelectedText;
     options.Replace = options.ReplaceAll = op == soReplace || op == soReplaceAll;
     options.Prompt = op == soReplace;
-    // A replace stopped in one document stops the whole operation.
-    options.Progress = [this](int done, int total) {
-        if (FAbort || !FHost->OnEditorProgress(done, total))
-            FAbort = true;
-        return !FAbort;
-    };
     TXMLSearchEngineType settings = FRun;
     // A method the editor does not know leaves it with plain text.
     if (!engineObject(settings))
         settings.SearchMethod = TXMLSearchEngineType::smPlainText;
     if (!configure(settings, op))
         return false;
-    if (EditorSearchReplace(editor, *FEngine, FRun.SearchText, FRun.ReplaceText, options) > 0)
+    // A replace stopped in one document stops the whole operation.
+    const auto progress = [this](int done, int total) {
+        if (FAbort || !FHost->OnEditorProgress(done, total))
+            FAbort = true;
+        return !FAbort;
+    };
+    if (EditorSearchReplace(editor, *FEngine, FRun.SearchText, FRun.ReplaceText, options,
+                            progress) > 0)
         return false;
     if (tellNotFound)
         FHost->OnNotFound(FRun.SearchText);

@@ -704,7 +704,9 @@ private slots:
         QVERIFY(other != window);
         QVERIFY(!other->ContextMenu()->MenuMade());
         QStringList asked;
-        other->ContextMenu()->GotoDeclaration = [&asked](const QString &name) { asked << name; };
+        QObject listener;
+        connect(other->ContextMenu(), &TDocumentContextMenu::GotoDeclaration, &listener,
+                [&asked](const QString &name) { asked << name; });
         // The window is active again once the menu is gone (keys of items count only there).
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         other->EditMemo()->setFocus();

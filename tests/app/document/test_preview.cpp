@@ -849,7 +849,7 @@ private slots:
         QVERIFY(tex.contains("a\\&b"));
 
         // The HTML export in the embedded browser: its text is the document's.
-        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr, {}));
+        std::unique_ptr<QWidget> view(BrowserEngine()->NewView(nullptr));
         view->resize(600, 400);
         view->show();
         BrowserEngine()->SetUrl(view.get(), QUrl::fromLocalFile(path("export/out.html")));

@@ -23,10 +23,64 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolBar>
 #include <QtTest>
 
-namespace {} // namespace
+namespace {
+
+// A web site on a free loopback port: every request gets its one page, or "Not Found" while it
+// is missing; the address of each request is recorded.
+class TLocalSite : public QObject
+{
+public:
+    TLocalSite()
+    {
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = FServer.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    bool Listen() { return FServer.listen(QHostAddress::LocalHost); }
+    QString Address(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(FServer.serverPort()) + path;
+    }
+
+    QByteArray Page;
+    bool Found = true;
+    QStringList Urls;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        const QByteArray request = socket->peek(socket->bytesAvailable());
+        if (!request.contains("\r\n\r\n"))
+            return;
+        socket->readAll();
+        const QList<QByteArray> lines = request.split('\n');
+        const QByteArray path = lines.value(0).split(' ').value(1);
+        QByteArray host;
+        for (const QByteArray &line : lines)
+            if (line.toLower().startsWith("host:"))
+                host = line.mid(5).trimmed();
+        Urls << QString::fromLatin1("http://" + host + path);
+        const QByteArray body = Found ? Page : QByteArray("missing");
+        socket->write((Found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                      QByteArray("\r\nContent-Type: text/html\r\nContent-Length: ") +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer FServer;
+};
+
+} // namespace
 
 class TestSettingsPush : public QObject
 {
@@ -271,20 +325,20 @@ private slots:
     }
 
     // The check asks about a newer version, tells about none only when the user asked, and
-    // says nothing when the page is missing or holds no version. No network: the page comes
-    // from a stand-in.
+    // says nothing when the page is missing or holds no version. The page comes from a site on
+    // the loopback interface the program is pointed at.
     void updateCheck()
     {
+        TLocalSite site;
+        QVERIFY(site.Listen());
+        qputenv("TARVELO_VERSION_PAGE", site.Address("version.html").toUtf8());
+        auto unset = qScopeGuard([] { qunsetenv("TARVELO_VERSION_PAGE"); });
         TWebUpdate *update = m_form->WebUpdate();
         const QString own = update->OwnVersion();
         QVERIFY(!own.isEmpty());
-        QByteArray page;
-        bool ok = true;
-        QStringList urls;
-        update->FetchPage = [&](const QString &url, TWebUpdate::TPageDone done) {
-            urls << url;
-            done(page, ok);
-        };
+        QByteArray &page = site.Page;
+        bool &ok = site.Found;
+        const QStringList &urls = site.Urls;
         auto versionPage = [](const QString &version) {
             return QStringLiteral("<meta name=\"Version\" content=\"%1\">").arg(version).toUtf8();
         };
@@ -306,7 +360,7 @@ private slots:
         {
             TModalReply reply(closeModal);
             m_form->CheckForUpdate(true); // quiet: nothing to tell
-            QTest::qWait(50);
+            QTRY_VERIFY(!update->Checking());
             QCOMPARE(reply.Seen, 0);
             m_form->findChild<QAction *>("MenuItemHelpNewVersion")->trigger();
             QTRY_COMPARE(reply.Seen, 1);
@@ -317,10 +371,11 @@ private slots:
             TModalReply reply;
             ok = false;
             m_form->CheckForUpdate(false);
+            QTRY_VERIFY(!update->Checking());
             ok = true;
             page = "<html></html>";
             m_form->CheckForUpdate(false);
-            QTest::qWait(50);
+            QTRY_VERIFY(!update->Checking());
             QCOMPARE(reply.Seen, 0);
         }
         QCOMPARE(urls.size(), 5);

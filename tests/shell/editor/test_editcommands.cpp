@@ -534,9 +534,9 @@ private slots:
         // Ctrl+U is not the editor's lower case but the Underline command, Ctrl+D not its
         // duplicate: Ctrl+D is Jump to Declaration of the document's menu.
         QStringList asked;
-        m_form->ActiveDocument()->ContextMenu()->GotoDeclaration = [&asked](const QString &name) {
-            asked << name;
-        };
+        QObject listener;
+        connect(m_form->ActiveDocument()->ContextMenu(), &TDocumentContextMenu::GotoDeclaration,
+                &listener, [&asked](const QString &name) { asked << name; });
         e->setSelection(1, 0, 1, 2);
         QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(e->text(), QString("<?php\n<u>$a</u> = 1; note\n?>"));

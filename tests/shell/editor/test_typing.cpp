@@ -17,6 +17,7 @@
 #include "syntax/ui/editor/uEditorTypingAids.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -74,6 +76,63 @@ struct TFakeEditorHost : IEditorHost
     int errorLine = -1;
 };
 
+// The window as the editor's context menu sees it: the answers a test gives it.
+struct TFakeMenuHost : IDocumentMenuHost
+{
+    QAction *MainItem(const QString &name) override { return mainItem ? mainItem(name) : nullptr; }
+    bool AskComment(const QString &header, QString *comment) override
+    {
+        return askComment && askComment(header, comment);
+    }
+    bool AskColor(QColor *colour) override { return askColor && askColor(colour); }
+    bool SelectSnippetCategory(const QString &category) override
+    {
+        return selectSnippetCategory && selectSnippetCategory(category);
+    }
+    QString SelectedSnippetCategory() override
+    {
+        return selectedSnippetCategory ? selectedSnippetCategory() : QString();
+    }
+    QList<QStringList> *SnippetList() override { return snippetList ? snippetList() : nullptr; }
+    QString SnippetFolder() override { return snippetFolder ? snippetFolder() : QString(); }
+    bool AskSnippet(QString *name, QString *text) override
+    {
+        return askSnippet && askSnippet(name, text);
+    }
+
+    std::function<QAction *(const QString &name)> mainItem;
+    std::function<bool(const QString &header, QString *comment)> askComment;
+    std::function<bool(QColor *colour)> askColor;
+    std::function<bool(const QString &category)> selectSnippetCategory;
+    std::function<QString()> selectedSnippetCategory;
+    std::function<QList<QStringList> *()> snippetList;
+    std::function<QString()> snippetFolder;
+    std::function<bool(QString *name, QString *text)> askSnippet;
+};
+
+// The desktop's browser: what the program hands it.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    TUrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~TUrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+
+    QStringList Urls;
+
+public slots:
+    void open(const QUrl &url) { Urls << url.toString(QUrl::FullyEncoded); }
+};
+
 // An editor with the document window's aids over a highlighter of the given item.
 struct TFixture
 {
@@ -88,7 +147,8 @@ struct TFixture
         matching = new TEditorMatching(editor, lines.get(), &settings, &window);
         aids = new TEditorTypingAids(editor, lines.get(), &settings, host, &window);
         gutter = new TEditorGutter(editor, &settings, host, &window);
-        menu = new TDocumentContextMenu(editor, aids, matching, gutter, &settings, &window);
+        menu =
+            new TDocumentContextMenu(editor, aids, matching, gutter, &settings, menuHost, &window);
     }
 
     // Text with "|" standing for the caret.
@@ -116,6 +176,7 @@ struct TFixture
     }
 
     TFakeEditorHost host;
+    TFakeMenuHost menuHost;
     QMainWindow window;
     TCodeEditor *editor = new TCodeEditor;
     TSettingsStore settings;
@@ -809,7 +870,7 @@ void TestTyping::editColor()
     if (!visible)
         return;
     QString offered;
-    f.menu->AskColor = [&offered](QColor *colour) {
+    f.menuHost.askColor = [&offered](QColor *colour) {
         offered = colour->name();
         *colour = QColor(0, 0, 255);
         return true;
@@ -818,7 +879,7 @@ void TestTyping::editColor()
     QCOMPARE(offered, initial);
     QCOMPARE(f.editor->text(), after);
     // Cancel leaves the text.
-    f.menu->AskColor = [](QColor *) { return false; };
+    f.menuHost.askColor = [](QColor *) { return false; };
     f.setText(text);
     f.menu->btnEditColorClick();
     QCOMPARE(f.editor->text(), QString(text).remove(QLatin1Char('|')));
@@ -866,7 +927,7 @@ void TestTyping::inlineItems()
 {
     TFixture f;
     QString header;
-    f.menu->AskComment = [&header](const QString &h, QString *comment) {
+    f.menuHost.askComment = [&header](const QString &h, QString *comment) {
         header = h;
         *comment = comment->isEmpty() ? QStringLiteral("word") : *comment;
         return true;
@@ -881,7 +942,7 @@ void TestTyping::inlineItems()
     f.menu->InsertInlineItem(3);
     QCOMPARE(header, QStringLiteral("Inline Bug Item"));
     QCOMPARE(f.editor->text(), QStringLiteral("<p><!--FIX:old--></p>"));
-    f.menu->AskComment = [](const QString &, QString *) { return false; };
+    f.menuHost.askComment = [](const QString &, QString *) { return false; };
     f.menu->InsertInlineItem(2);
     QCOMPARE(f.editor->text(), QStringLiteral("<p><!--FIX:old--></p>"));
 }
@@ -889,8 +950,8 @@ void TestTyping::inlineItems()
 void TestTyping::webSearch()
 {
     TFixture f;
-    QStringList opened;
-    f.menu->OpenUrl = [&opened](const QString &url) { opened << url; };
+    TUrlCatcher browser;
+    const QStringList &opened = browser.Urls;
     f.setText(QStringLiteral("<?php str|len($a); ?>"));
     f.menu->WebSearch(1);
     f.menu->WebSearch(0);
@@ -912,7 +973,7 @@ void TestTyping::forwardedItems()
         QObject::connect(action, &QAction::triggered, &f.window,
                          [&fired, name] { fired << QLatin1String(name); });
     }
-    f.menu->MainItem = [&f](const QString &name) {
+    f.menuHost.mainItem = [&f](const QString &name) {
         return f.window.findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
     };
     f.editor->LoadText(QStringLiteral("// x\n"));
@@ -964,7 +1025,7 @@ void TestTyping::mirroredSubmenus()
     QMenu docs, svn;
     QAction *wizard = docs.addAction(QStringLiteral("Wizard"));
     QAction *commit = svn.addAction(QStringLiteral("Commit"));
-    f.menu->MainItem = [&](const QString &name) -> QAction * {
+    f.menuHost.mainItem = [&](const QString &name) -> QAction * {
         if (name == QLatin1String("btnDocumentation"))
             return docs.menuAction();
         if (name == QLatin1String("btn_svn"))
@@ -982,7 +1043,7 @@ void TestTyping::mirroredSubmenus()
         QCOMPARE(sub->actions().size(), 1);
     }
     // Without the main window's submenu it stays empty.
-    f.menu->MainItem = [](const QString &) { return nullptr; };
+    f.menuHost.mainItem = [](const QString &) { return nullptr; };
     QMenu *sub = f.menu->Item(QStringLiteral("btn_popup_svn"))->menu();
     emit sub->aboutToShow();
     QVERIFY(sub->actions().isEmpty());
@@ -1182,13 +1243,13 @@ void TestTyping::snippetItems()
     QString selectedCategory = QStringLiteral("PHP");
     QStringList asked;
     bool answer = true;
-    f.menu->SelectSnippetCategory = [](const QString &category) {
+    f.menuHost.selectSnippetCategory = [](const QString &category) {
         return category == QLatin1String("PHP");
     };
-    f.menu->SelectedSnippetCategory = [&selectedCategory] { return selectedCategory; };
-    f.menu->SnippetList = [&list] { return &list; };
-    f.menu->SnippetFolder = [&folder] { return folder.path() + QLatin1Char('/'); };
-    f.menu->AskSnippet = [&](QString *name, QString *text) {
+    f.menuHost.selectedSnippetCategory = [&selectedCategory] { return selectedCategory; };
+    f.menuHost.snippetList = [&list] { return &list; };
+    f.menuHost.snippetFolder = [&folder] { return folder.path() + QLatin1Char('/'); };
+    f.menuHost.askSnippet = [&](QString *name, QString *text) {
         asked << *name + QLatin1Char('|') + *text;
         *name = QStringLiteral("alpha");
         return answer;

@@ -8,6 +8,7 @@
 #include "shell/uChmFile.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
@@ -208,11 +209,10 @@ QWidget *THelpPanel::BrowserHelpPHP()
     Ensure();
     if (FBrowser)
         return FBrowser;
-    TBrowserEvents events;
-    events.Context = this;
-    events.LoadFinished = [this](bool ok) { BrowserHelpPHPNavigateComplete2(ok); };
-    events.UrlChanged = [this](const QUrl &) { BrowserHelpPHPCommandStateChange(); };
-    FBrowser = BrowserEngine()->NewView(this, events);
+    TBrowserView *view = BrowserEngine()->NewView(this);
+    FBrowser = view;
+    connect(view, &TBrowserView::loadFinished, this, &THelpPanel::BrowserHelpPHPNavigateComplete2);
+    connect(view, &TBrowserView::urlChanged, this, [this] { BrowserHelpPHPCommandStateChange(); });
     FBrowser->setObjectName(QStringLiteral("BrowserHelpPHP"));
     // In place of the stretch that kept the space.
     delete FLayout->takeAt(1);

@@ -5,12 +5,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
 QString TWebUpdate::VersionPageUrl()
 {
+    const QString other = qEnvironmentVariable("TARVELO_VERSION_PAGE");
+    if (!other.isEmpty())
+        return other;
     return QLatin1String(WebSiteAddress) + QStringLiteral("version.html");
 }
 
@@ -19,19 +21,26 @@ namespace {
 // A version page is small; anything larger is not one.
 constexpr qint64 MaxPageSize = 256 * 1024;
 
-void httpGet(QObject *owner, const QString &url, const TWebUpdate::TPageDone &done)
+} // namespace
+
+TWebUpdate::TWebUpdate(const QString &ownVersion, QObject *parent)
+    : QObject(parent), FOwnVersion(ownVersion)
+{}
+
+void TWebUpdate::Check()
 {
-    auto *network = new QNetworkAccessManager(owner);
-    QNetworkRequest request{QUrl(url)};
+    auto *network = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(VersionPageUrl())};
     request.setTransferTimeout(15000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = network->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+    ++FChecks;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
         if (received > MaxPageSize)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, owner, [owner, reply, network, done] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, network] {
         const bool ok = reply->error() == QNetworkReply::NoError;
         const QByteArray page = ok ? reply->read(MaxPageSize) : QByteArray();
         reply->deleteLater();
@@ -39,24 +48,12 @@ void httpGet(QObject *owner, const QString &url, const TWebUpdate::TPageDone &do
         // Handed on from the event loop: what the page brings may open a dialog, which must not
         // run inside the reply's own handler.
         QMetaObject::invokeMethod(
-            owner, [done, page, ok] { done(page, ok); }, Qt::QueuedConnection);
-    });
-}
-
-} // namespace
-
-TWebUpdate::TWebUpdate(const QString &ownVersion, QObject *parent)
-    : QObject(parent), FOwnVersion(ownVersion)
-{
-    FetchPage = [this](const QString &url, TPageDone done) { httpGet(this, url, done); };
-}
-
-void TWebUpdate::Check()
-{
-    QPointer<TWebUpdate> self(this);
-    FetchPage(VersionPageUrl(), [self](const QByteArray &page, bool ok) {
-        if (self)
-            self->pageArrived(page, ok);
+            this,
+            [this, page, ok] {
+                --FChecks;
+                pageArrived(page, ok);
+            },
+            Qt::QueuedConnection);
     });
 }
 

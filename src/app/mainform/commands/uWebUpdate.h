@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 // The update check: downloads the version page from the maker's web site and compares the
 // version its META tag "Version" gives with the program's own.
 class TWebUpdate : public QObject
@@ -14,7 +12,8 @@ class TWebUpdate : public QObject
 
 public:
     // The version page on the program's web site (the site is where a new version is
-    // downloaded from).
+    // downloaded from); the environment variable TARVELO_VERSION_PAGE names another address
+    // (a mirror, or a local copy of the site).
     static QString VersionPageUrl();
 
     explicit TWebUpdate(const QString &ownVersion, QObject *parent = nullptr);
@@ -23,14 +22,11 @@ public:
     // Quiet: "no newer version" is not told.
     bool Quiet = true;
 
-    // Fetches a page and calls done with its bytes, or with ok false when there is none. By
-    // default an HTTP GET; tests put a stand-in here.
-    using TPageDone = std::function<void(const QByteArray &page, bool ok)>;
-    std::function<void(const QString &url, TPageDone done)> FetchPage;
-
     // Starts a check; its answer comes as one of the signals (nothing when the page or its
     // version is missing).
     void Check();
+    // Whether a check is waiting for its page.
+    bool Checking() const { return FChecks > 0; }
 
     // The content of the META tag named "Version" (any case, either attribute order); empty
     // when there is none.
@@ -47,4 +43,5 @@ private:
     void pageArrived(const QByteArray &page, bool ok);
 
     QString FOwnVersion;
+    int FChecks = 0;
 };

@@ -7,21 +7,8 @@
 
 #include <functional>
 
-class QObject;
 class QWidget;
-
-// What an embedded browser view reports; each handler may be left empty. The handlers run while
-// `Context` lives (the view's own lifetime when it is null).
-struct TBrowserEvents
-{
-    QObject *Context = nullptr;
-    std::function<void()> LoadStarted;
-    std::function<void(bool ok)> LoadFinished;
-    std::function<void(const QUrl &url)> UrlChanged;
-    std::function<void(const QString &url)> LinkHovered;
-    // The page's process ended; `normal` false when it crashed or was killed.
-    std::function<void(bool normal, int exitCode)> RenderProcessEnded;
-};
+class TBrowserView;
 
 // Serves one request of a scheme of the program's own: the bytes and their MIME type, or false
 // when there is no such page.
@@ -37,7 +24,8 @@ public:
 
     // Why the last start of the browser failed; empty when it did not.
     virtual QString Error() const = 0;
-    virtual QWidget *NewView(QWidget *parent, const TBrowserEvents &events) = 0;
+    // A new view; what its page does comes as the view's signals.
+    virtual TBrowserView *NewView(QWidget *parent) = 0;
     virtual void SetUrl(QWidget *view, const QUrl &url) = 0;
     // Shows a page given as text; the engine takes at most 2 MB this way.
     virtual void SetHtml(QWidget *view, const QString &html) = 0;

@@ -62,23 +62,12 @@ QString TBrowserProcess::Program()
     return QFileInfo(built).isExecutable() ? built : QString();
 }
 
-QWidget *TBrowserProcess::NewView(QWidget *parent, const TBrowserEvents &events)
+TBrowserView *TBrowserProcess::NewView(QWidget *parent)
 {
     const quint32 id = ++FNextView;
     auto *view = new TBrowserView(id, parent);
     FViews.insert(id, view);
     connect(view, &QObject::destroyed, this, [this, id] { viewGone(id); });
-    QObject *context = events.Context ? events.Context : view;
-    if (events.LoadStarted)
-        connect(view, &TBrowserView::loadStarted, context, events.LoadStarted);
-    if (events.LoadFinished)
-        connect(view, &TBrowserView::loadFinished, context, events.LoadFinished);
-    if (events.UrlChanged)
-        connect(view, &TBrowserView::urlChanged, context, events.UrlChanged);
-    if (events.LinkHovered)
-        connect(view, &TBrowserView::linkHovered, context, events.LinkHovered);
-    if (events.RenderProcessEnded)
-        connect(view, &TBrowserView::renderProcessEnded, context, events.RenderProcessEnded);
     // The window is asked for with the view's first page, when the process may first be needed.
     return view;
 }
@@ -141,7 +130,8 @@ void TBrowserProcess::RunJavaScript(QWidget *view, const QString &script,
         request = ++FNextScript;
         if (request == 0)
             request = ++FNextScript;
-        FScripts.insert(request, {v, std::move(result)});
+        FScriptViews.insert(request, v);
+        FScriptResults.insert(request, std::move(result));
     }
     send({browsermsg::RunScript, v->Id(), request, script});
 }
@@ -254,9 +244,10 @@ void TBrowserProcess::received(const QVariantList &message)
     const quint32 id = message.value(1).toUInt();
     switch (kind) {
     case browsermsg::ScriptResult: {
-        const TScript script = FScripts.take(id);
-        if (script.View && script.Result)
-            script.Result(message.value(2));
+        const QPointer<TBrowserView> view = FScriptViews.take(id);
+        const auto result = FScriptResults.take(id);
+        if (view && result)
+            result(message.value(2));
         return;
     }
     case browsermsg::SchemeRequest:
@@ -335,7 +326,8 @@ void TBrowserProcess::ended(quint64 generation, const QString &reason, bool star
             FProcess->deleteLater();
         FProcess = nullptr;
     }
-    FScripts.clear();
+    FScriptViews.clear();
+    FScriptResults.clear();
     const QString notice = started ? endedNotice(reason) : failedNotice(reason);
     for (const QPointer<TBrowserView> &view : std::as_const(FViews)) {
         if (!view || view->Generation() != generation)

@@ -28,7 +28,7 @@ public:
     static QString Program();
 
     QString Error() const override { return FError; }
-    QWidget *NewView(QWidget *parent, const TBrowserEvents &events) override;
+    TBrowserView *NewView(QWidget *parent) override;
     void SetUrl(QWidget *view, const QUrl &url) override;
     void SetHtml(QWidget *view, const QString &html) override;
     QUrl Url(const QWidget *view) const override;
@@ -42,12 +42,6 @@ public:
     void ServeScheme(const QByteArray &scheme, const TSchemeServer &server) override;
 
 private:
-    struct TScript
-    {
-        QPointer<TBrowserView> View;
-        std::function<void(const QVariant &)> Result;
-    };
-
     void start();
     // The view's window in the running process, the process started first when need be; false
     // when the process cannot be started (the view then says so).
@@ -69,7 +63,9 @@ private:
     quint32 FNextView = 0;
     quint32 FNextScript = 0;
     QHash<quint32, QPointer<TBrowserView>> FViews;
-    QHash<quint32, TScript> FScripts;
+    // The scripts whose result is awaited: the view that ran each, and what gets the result.
+    QHash<quint32, QPointer<TBrowserView>> FScriptViews;
+    QHash<quint32, std::function<void(const QVariant &)>> FScriptResults;
     QByteArrayList FSchemes;
     QHash<QByteArray, TSchemeServer> FServers;
 };
