@@ -165,8 +165,8 @@ private slots:
         m_proposed.clear();
         prepare(snippets());
         prepare(templates());
-        m_answers = std::make_unique<TModalReply>(QList<TModalReply::Handler>(
-            1000, [this](QWidget *modal) { answer(modal); }));
+        m_answers = std::make_unique<TModalReply>(
+            QList<TModalReply::Handler>(1000, [this](QWidget *modal) { answer(modal); }));
     }
     void cleanup()
     {
