@@ -19,6 +19,7 @@ public:
 
     // Runs the picker: the colour clicked, or nothing when cancelled or without pixels.
     static std::optional<QColor> Pick(QWidget *parent);
+
     QColor Picked() const { return FPicked; }
     // The colour of the picture's pixel under a point of this window.
     QColor ColorAt(QPoint point) const;
