@@ -227,3 +227,17 @@ inline std::function<void(QWidget *)> type(const QString &text)
         dialog->accept();
     };
 }
+
+// The texts of the message boxes a window shows without waiting for their answer, each then
+// closed by its first button as the user would.
+inline QStringList closeShownMessages(const QWidget *window)
+{
+    QStringList texts;
+    for (QMessageBox *box : window->findChildren<QMessageBox *>()) {
+        if (!box->isVisible())
+            continue;
+        texts << box->text();
+        closeModal(box);
+    }
+    return texts;
+}

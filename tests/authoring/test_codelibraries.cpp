@@ -13,6 +13,8 @@
 
 #include "EditorMarks.h"
 
+#include "../ModalReply.h"
+
 #include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
@@ -117,13 +119,15 @@ private slots:
         m_form->CreateProgramForms();
         m_panel = m_form->AuthoringCommands()->CodeLibrary;
         m_panel->LibraryFolder = kLibraries;
-        m_panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
-        m_panel->Lookup = [this](const QString &name) { m_lookups << name; };
+        connect(m_panel, &TCodeLibraryPanel::Lookup, this,
+                [this](const QString &name) { m_lookups << name; });
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         FindDockForm("frmDockCodeLibraries")->show();
         QTRY_VERIFY(m_panel->Controls().CodeLib->isVisible());
     }
+    // No library is missing: the panel has shown no warning.
+    void cleanup() { QCOMPARE(closeShownMessages(m_form), QStringList()); }
     void cleanupTestCase()
     {
         for (TMainChildForm *window : m_form->Documents())
@@ -379,7 +383,11 @@ private slots:
         QVERIFY(!m_panel->Controls().btn_codelib_insert->isEnabled());
         QCOMPARE(m_panel->Controls().btn_codelib_lookup->text(),
                  QString("strlen \u00bb PHP Manual"));
-        m_panel->CodeLibOldDblClick();
+        {
+            // Without a manual the lookup brings its notice and then the preferences.
+            TModalReply answer({closeModal, closeModal});
+            m_panel->CodeLibOldDblClick();
+        }
         QCOMPARE(m_lookups, QStringList{"strlen"});
         // Other libraries do nothing.
         choose(clHTML);

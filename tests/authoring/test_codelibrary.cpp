@@ -58,7 +58,6 @@ private slots:
         TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
         QStringList warnings;
-        panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
         const TCodeLibraryControls &controls = panel->Controls();
         QTreeWidget *tree = controls.CodeLib;
         QVERIFY(tree);
@@ -75,12 +74,14 @@ private slots:
         form.hide();
         form.show();
         // Hidden panel: no load and no warning.
+        warnings << closeShownMessages(&form);
         QVERIFY(warnings.isEmpty());
 
-        // Shown with no library installed: the warning, through the hook.
+        // Shown with no library installed: the warning.
         dock->show();
         form.hide();
         form.show();
+        warnings << closeShownMessages(&form);
         QCOMPARE(warnings, QStringList({"The code library was not initiated!"}));
         QCOMPARE(tree->topLevelItemCount(), 0);
 
@@ -88,6 +89,7 @@ private slots:
         writeLibrary(libraries.filePath("codelib_php.xml"), "PHP");
         form.hide();
         form.show();
+        warnings << closeShownMessages(&form);
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
@@ -106,6 +108,7 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
         controls.cb_lib_selector->setCurrentIndex(12);
         panel->cb_lib_selectorChange();
+        warnings << closeShownMessages(&form);
         QCOMPARE(warnings.size(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("JavaScript"));
         QVERIFY(tree->isEnabled());
@@ -122,6 +125,7 @@ private slots:
         item->setChecked(false);
         item->trigger();
         QVERIFY(dock->isVisible());
+        warnings << closeShownMessages(&form);
         QCOMPARE(warnings.size(), 3);
         form.close();
     }
@@ -140,7 +144,6 @@ private slots:
         form.CreateProgramForms();
         TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
-        panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
         QVERIFY(dock);
         QCOMPARE(dock->windowTitle(), QString("Code Libraries"));
@@ -170,6 +173,7 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), QString("PHP"));
         QVERIFY(tree->topLevelItem(0)->isExpanded());
+        QCOMPARE(closeShownMessages(&form), QStringList());
         form.close();
     }
 

@@ -13,6 +13,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include "../ModalReply.h"
+#include "../ScreenPixels.h"
 #include "EditorMarks.h"
 
 #include <QColorDialog>
@@ -113,20 +114,19 @@ private slots:
     }
 
     // "Select..." takes the colour of the pixel clicked on the screen's picture; Escape picks
-    // nothing; a desktop without pixels is reported and changes nothing.
+    // nothing.
     void screenPicker()
     {
-        const auto grab = TScreenColorPicker::GrabScreen;
         QImage screen(40, 20, QImage::Format_RGB32);
         screen.fill(QColor(255, 128, 0));
         for (int y = 0; y < 20; ++y)
             for (int x = 20; x < 40; ++x)
                 screen.setPixelColor(x, y, QColor(0, 0, 255));
-        TScreenColorPicker::GrabScreen = [screen] { return screen; };
         Tdlg_colors::CurrentColor = Qt::black;
         Tdlg_colors dialog;
         dialog.ShowCurrentColor();
         dialog.show();
+        const auto desktop = showOnScreen(screen);
         {
             TModalReply answer([](QWidget *modal) {
                 auto *picker = qobject_cast<TScreenColorPicker *>(modal);
@@ -142,8 +142,18 @@ private slots:
             dialog.btnSelect->click();
         }
         QCOMPARE(dialog.edtValue->text(), QString("#0000FF"));
+        QCOMPARE(Tdlg_colors::CurrentColor, QColor(0, 0, 255));
+    }
 
-        TScreenColorPicker::GrabScreen = [] { return QImage(); };
+    // A desktop without pixels is reported and changes nothing.
+    void screenPickerWithoutPixels()
+    {
+        if (!withoutScreenPixels())
+            return runWithoutScreenPixels("screenPickerWithoutPixels");
+        Tdlg_colors::CurrentColor = QColor(0, 0, 255);
+        Tdlg_colors dialog;
+        dialog.ShowCurrentColor();
+        dialog.show();
         {
             TModalReply answer(press(QMessageBox::Ok));
             dialog.btnSelect->click();
@@ -151,7 +161,6 @@ private slots:
         }
         QCOMPARE(dialog.edtValue->text(), QString("#0000FF"));
         QCOMPARE(Tdlg_colors::CurrentColor, QColor(0, 0, 255));
-        TScreenColorPicker::GrabScreen = grab;
     }
 
     // The table's colour buttons open a fresh dialog ("#000000", not the run's colour) and take

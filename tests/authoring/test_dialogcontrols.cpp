@@ -92,14 +92,15 @@ private slots:
         box.setEditText(QString());
         QString offered;
         int key = 0;
-        box.OnComplete = [&](QObject *, int k, QString &with, bool &doComplete) {
-            offered = with;
-            key = k;
-            if (with == "ello")
-                with = "y";
-            else
-                doComplete = false;
-        };
+        const QMetaObject::Connection handler = QObject::connect(
+            &box, &TDunIECombobox2000::OnComplete, [&](int k, QString &with, bool &doComplete) {
+                offered = with;
+                key = k;
+                if (with == "ello")
+                    with = "y";
+                else
+                    doComplete = false;
+            });
         QTest::keyClicks(box.lineEdit(), "h");
         QCOMPARE(offered, QString("ello"));
         QCOMPARE(key, int(Qt::Key_H));
@@ -109,7 +110,7 @@ private slots:
         QCOMPARE(offered, QString("llo"));
         QCOMPARE(box.lineEdit()->text(), QString("he"));
 
-        box.OnComplete = nullptr;
+        QObject::disconnect(handler);
         box.Complete = false;
         box.lineEdit()->clear();
         QTest::keyClicks(box.lineEdit(), "he");

@@ -15,6 +15,8 @@
 
 #include "EditorMarks.h"
 
+#include "../ModalReply.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -101,11 +103,11 @@ private slots:
 
         // The code library panel finds the shipped PHP library.
         TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
-        panel->ShowWarning = [](const QString &text) { QFAIL(qPrintable(text)); };
         FindDockForm("frmDockCodeLibraries")->show();
         form.AuthoringCommands()->LoadDefaultCodeLibrary();
         QTRY_COMPARE(panel->Controls().CodeLib->topLevelItemCount(), 1);
         QCOMPARE(panel->Controls().CodeLib->topLevelItem(0)->text(0), QString("PHP"));
+        QCOMPARE(closeShownMessages(&form), QStringList());
 
         // Nothing is written beside the program.
         QVERIFY(!QFile::exists(TMainForm::ProgramFolder() + "Data/autocomplete.xml"));

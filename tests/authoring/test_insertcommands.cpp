@@ -33,6 +33,7 @@
 #include "shell/ui/uCommandNames.h"
 
 #include "../ModalReply.h"
+#include "../ScreenPixels.h"
 #include "EditorMarks.h"
 
 #include <QCheckBox>
@@ -140,6 +141,7 @@ private slots:
     void paletteColors();
     void customAndMoreColors();
     void colorPicker();
+    void colorPickerWithoutPixels();
     void importBody();
     void importBodyBadFiles();
     void htmlLaunchers();
@@ -562,15 +564,13 @@ void TestInsertCommands::customAndMoreColors()
     QCOMPARE(get(edit), QString("#00FF00#000000‸"));
 }
 
-// The picker gives the window back in the state it found it; a cancelled pick inserts nothing,
-// and without a picture of the screen a message says so.
+// The picker gives the window back in the state it found it; a cancelled pick inserts nothing.
 void TestInsertCommands::colorPicker()
 {
     TCodeEditor *edit = newDocument("‸");
-    const auto grab = TScreenColorPicker::GrabScreen;
     QImage screen(40, 30, QImage::Format_RGB32);
     screen.fill(QColor(1, 2, 254));
-    TScreenColorPicker::GrabScreen = [&screen] { return screen; };
+    const auto desktop = showOnScreen(screen);
     const Qt::WindowStates state = m_form->windowState();
     Qt::WindowStates during;
     {
@@ -592,8 +592,15 @@ void TestInsertCommands::colorPicker()
         QTRY_COMPARE(reply.Seen, 1);
     }
     QCOMPARE(get(edit), QString("#0102FE‸"));
-    // No pixels to pick from: a message, the window back as it was.
-    screen = QImage();
+}
+
+// Without a picture of the screen a message says so, and the window comes back as it was.
+void TestInsertCommands::colorPickerWithoutPixels()
+{
+    if (!withoutScreenPixels())
+        return runWithoutScreenPixels("colorPickerWithoutPixels");
+    TCodeEditor *edit = newDocument("‸");
+    const Qt::WindowStates state = m_form->windowState();
     {
         TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
         item(cmd::btn_item_colorpicker)->trigger();
@@ -601,8 +608,7 @@ void TestInsertCommands::colorPicker()
         QVERIFY(reply.Text.contains("screen"));
     }
     QCOMPARE(m_form->windowState(), state);
-    QCOMPARE(get(edit), QString("#0102FE‸"));
-    TScreenColorPicker::GrabScreen = grab;
+    QCOMPARE(get(edit), QString("‸"));
 }
 
 // A body start tag over two lines is inserted joined, in its own letter case, in place of the

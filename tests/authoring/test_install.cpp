@@ -8,6 +8,8 @@
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 
+#include "../ModalReply.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -30,11 +32,10 @@ int installedCheck(int argc, char **argv)
     TMainForm form;
     form.CreateProgramForms();
     TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
-    QStringList warnings;
-    panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
     form.show();
     FindDockForm("frmDockCodeLibraries")->show();
     form.AuthoringCommands()->LoadDefaultCodeLibrary();
+    const QStringList warnings = closeShownMessages(&form);
     QTreeWidget *tree = panel->Controls().CodeLib;
     int functions = 0;
     QTreeWidgetItem *top = tree->topLevelItem(0);

@@ -4,6 +4,7 @@
 #include "app/mainform/Main.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uUpDownBox.h"
+#include "authoring/ui/dialogs/dlgColors.h"
 #include "authoring/ui/dialogs/dlgDivContainer.h"
 #include "authoring/ui/dialogs/dlgHyperlink.h"
 #include "authoring/ui/dialogs/dlgList.h"
@@ -234,11 +235,6 @@ private slots:
     void tableGrid()
     {
         TCodeEditor *editor = newDocument("‸");
-        const auto ask = AskColorText;
-        AskColorText = [](QString &text, QWidget *) {
-            text = "#FF8000";
-            return true;
-        };
         QPointer<Tdlg_table> dialog = open<Tdlg_table>();
         QTest::keyClick(dialog->edt_rows, Qt::Key_Down);
         QCOMPARE(dialog->edt_rows->value(), 0);
@@ -271,12 +267,19 @@ private slots:
         dialog->TableGrid->setItem(0, 1, new QTableWidgetItem("say \"b\""));
         dialog->edt_width->setText("100");
         dialog->CheckBox2->setChecked(true);
-        dialog->findChild<QPushButton *>("btn_bordercolor")->click();
+        {
+            TModalReply answer([](QWidget *modal) {
+                auto *colors = qobject_cast<Tdlg_colors *>(modal);
+                QVERIFY2(colors, qPrintable(TModalReply::Describe(modal)));
+                colors->edtValue->setText("#FF8000");
+                colors->btnOk->click();
+            });
+            dialog->findChild<QPushButton *>("btn_bordercolor")->click();
+        }
         QCOMPARE(dialog->edt_bordercolor->text(), QString("#FF8000"));
         QVERIFY(dialog->edt_bgcolor->text().isEmpty());
         dialog->chk_escape->setChecked(true);
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        AskColorText = ask;
         QCOMPARE(
             editor->text().replace("\r\n", "\n"),
             QString(

@@ -18,7 +18,10 @@
 
 #include "EditorMarks.h"
 
+#include "../ModalReply.h"
+
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
+#include <optional>
 
 using namespace EditorMarks;
 
@@ -42,6 +48,14 @@ class TestSnippets : public QObject
     bool m_accept = true;
     QString m_name, m_content;
     QStringList m_headers;
+    // The answer to the delete question (none expected while unset), and the questions asked.
+    std::optional<bool> m_confirm;
+    QStringList m_questions;
+    // The path typed into the next file dialog (empty: Cancel), and the name it proposed.
+    QString m_pick;
+    QString m_proposed;
+    // Answers every dialog of a test function as the fields above say.
+    std::unique_ptr<TModalReply> m_answers;
 
     static QByteArray readFile(const QString &path)
     {
@@ -53,23 +67,41 @@ class TestSnippets : public QObject
     TSnippetListPanel *templates() { return m_form->AuthoringCommands()->Templates(); }
     QString folder() const { return m_folder->path() + QLatin1Char('/'); }
 
-    void prepare(TSnippetListPanel *panel)
+    void prepare(TSnippetListPanel *panel) { panel->Folder = folder(); }
+    void answer(QWidget *modal)
     {
-        panel->Folder = folder();
-        panel->ShowError = [this](const QString &text) { m_messages << text; };
-        panel->Confirm = [](const QString &) -> bool {
-            qFatal("an unexpected question");
-            return false;
-        };
-        panel->RunDialog = [this](Tdlg_snippet &dialog) {
-            m_headers << dialog.HeaderPanel->text() + " | " + dialog.Name() + " | " +
-                             dialog.Content() + (dialog.btnCursor->isVisible() ? " | cursor" : "");
-            if (!m_accept)
-                return false;
-            dialog.edt_snippetname->setText(m_name);
-            dialog.SnippetMemo->setText(m_content);
-            return dialog.btnOk->isEnabled();
-        };
+        if (auto *dialog = qobject_cast<Tdlg_snippet *>(modal)) {
+            m_headers << dialog->HeaderPanel->text() + " | " + dialog->Name() + " | " +
+                             dialog->Content() +
+                             (dialog->btnCursor->isVisible() ? " | cursor" : "");
+            if (m_accept) {
+                dialog->edt_snippetname->setText(m_name);
+                dialog->SnippetMemo->setText(m_content);
+            }
+            if (m_accept && dialog->btnOk->isEnabled())
+                dialog->btnOk->click();
+            else
+                dialog->btnCancel->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal);
+                   box && box->icon() == QMessageBox::Question) {
+            m_questions << box->text();
+            if (!m_confirm)
+                m_answers->Failures << "an unexpected question: " + box->text();
+            box->button(m_confirm.value_or(false) ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (box) {
+            m_messages << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *name = files->findChild<QLineEdit *>("fileNameEdit"))
+                m_proposed = name->text();
+            if (m_pick.isEmpty())
+                files->reject();
+            else
+                typeIntoFileDialog(files, m_pick);
+        } else {
+            m_answers->Failures << "unexpected " + TModalReply::Describe(modal);
+            closeModal(modal);
+        }
     }
     // A category's file holding these items, then that category chosen in the panel.
     void choose(TSnippetListPanel *panel, const QString &key, const TItemList &items)
@@ -127,12 +159,19 @@ private slots:
         m_messages.clear();
         m_headers.clear();
         m_accept = true;
+        m_confirm.reset();
+        m_questions.clear();
+        m_pick.clear();
+        m_proposed.clear();
         prepare(snippets());
         prepare(templates());
+        m_answers = std::make_unique<TModalReply>(
+            QList<TModalReply::Handler>(1000, [this](QWidget *modal) { answer(modal); }));
     }
     void cleanup()
     {
         closeDocuments();
+        m_answers.reset();
         QVERIFY2(m_messages.isEmpty() || QTest::currentTestFailed() ||
                      QByteArray(QTest::currentTestFunction()) == "unreadableCategoryFile" ||
                      QByteArray(QTest::currentTestFunction()) == "dialog",
@@ -326,18 +365,14 @@ private slots:
 
         // Delete answered No changes nothing; Yes deletes and saves.
         selectRow(snippets(), "alpha");
-        QStringList questions;
-        bool answer = false;
-        snippets()->Confirm = [&](const QString &question) {
-            questions << question;
-            return answer;
-        };
+        const QStringList &questions = m_questions;
+        m_confirm = false;
         snippets()->DeleteItem->trigger();
         QCOMPARE(questions, QStringList{"Are you sure you wish to delete selected item(s)?"});
         QCOMPARE(names(snippets()), QStringList({"alpha", "beta"}));
         QCOMPARE(LoadSnippetsXml(&saved, folder(), "snippets_php.xml"), TListLoadResult::Loaded);
         QCOMPARE(saved.size(), 2);
-        answer = true;
+        m_confirm = true;
         selectRow(snippets(), "alpha");
         snippets()->DeleteItem->trigger();
         QCOMPARE(names(snippets()), QStringList({"beta"}));
@@ -382,7 +417,7 @@ private slots:
         templates()->NewClick();
         QCOMPARE(names(start), QStringList({"one", "two"}));
         selectRow(start, "one");
-        start->Confirm = [](const QString &) { return true; };
+        m_confirm = true;
         start->DeleteClick();
         QCOMPARE(names(templates()), QStringList({"two"}));
         // Double click without a selection on the start page creates a new template.
@@ -403,13 +438,10 @@ private slots:
     void exportCategory()
     {
         choose(templates(), "c#", {{"cls", "class A {}"}});
-        QString proposed;
+        const QString &proposed = m_proposed;
         const QString target = m_folder->filePath("out/export.xml");
         QDir().mkpath(m_folder->filePath("out"));
-        templates()->AskExportFile = [&](const QString &name) {
-            proposed = name;
-            return target;
-        };
+        m_pick = target;
         templates()->ExportItem->trigger();
         QCOMPARE(proposed, QString("templates_csharp.xml"));
         TItemList exported;
@@ -418,7 +450,7 @@ private slots:
         QCOMPARE(exported, TItemList({{"cls", "class A {}"}}));
         // Cancel writes nothing.
         QFile::remove(target);
-        templates()->AskExportFile = [](const QString &) { return QString(); };
+        m_pick.clear();
         templates()->ExportClick();
         QVERIFY(!QFile::exists(target));
     }
@@ -465,14 +497,13 @@ private slots:
         QCOMPARE(dialog.Content(), QString("a\r\nb"));
 
         // Import: a text file goes in at the caret; a binary file is refused with a message.
-        QStringList errors;
-        dialog.ShowError = [&](const QString &text) { errors << text; };
+        const QStringList &errors = m_messages;
         QTemporaryDir dir;
         QVERIFY(WriteBinaryFile(dir.filePath("t.txt"), "x\ny"));
         QVERIFY(WriteBinaryFile(dir.filePath("b.png"),
                                 QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
-        QString pick = dir.filePath("t.txt");
-        dialog.AskImportFile = [&] { return pick; };
+        QString &pick = m_pick;
+        pick = dir.filePath("t.txt");
         dialog.SetContent("");
         dialog.btnImport->trigger();
         QCOMPARE(dialog.Content(), QString("x\r\ny"));

@@ -10,17 +10,25 @@
 #include "../ModalReply.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 class TestPreferences : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_config;
+    // The web addresses the desktop was asked to open.
+    QStringList m_opened;
+
+public:
+    Q_INVOKABLE void addressOpened(const QUrl &url) { m_opened << url.toString(); }
 
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
@@ -187,8 +195,13 @@ private slots:
     void aboutLists()
     {
         Tdlg_about dialog;
-        QStringList opened;
-        dialog.OpenAddress = [&opened](const QString &address) { opened << address; };
+        QStringList &opened = m_opened;
+        QDesktopServices::setUrlHandler("http", this, "addressOpened");
+        QDesktopServices::setUrlHandler("https", this, "addressOpened");
+        const auto unset = qScopeGuard([] {
+            QDesktopServices::unsetUrlHandler("http");
+            QDesktopServices::unsetUrlHandler("https");
+        });
         QCOMPARE(dialog.pgContents->count(), 5);
         QCOMPARE(dialog.copyrights->topLevelItem(0)->text(0), QString("Qt 6"));
         QCOMPARE(dialog.copyrights->columnCount(), 4);

@@ -59,9 +59,10 @@ public slots:
 };
 
 // A program that writes its arguments, one a line, to `out`.
-QString recorder(const QTemporaryDir &dir, const QString &out)
+QString recorder(const QTemporaryDir &dir, const QString &out,
+                 const QString &name = QStringLiteral("record.sh"))
 {
-    const QString script = dir.filePath("record.sh");
+    const QString script = dir.filePath(name);
     writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
                           out.toUtf8() + ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" +
                           out.toUtf8() + "\"\n");
@@ -268,16 +269,20 @@ private slots:
                                                  "you must specify it under the preferences."));
             QCOMPARE(page, 11);
         }
-        QStringList started;
-        tools->StartProgram = [&started](const QString &program, const QStringList &) {
-            started << program;
-            return true;
-        };
-        m_form->Settings().SetValue("edt_ftp.Text", "sh");
-        tools->btn_ftpClick();
-        QCOMPARE(started.size(), 1);
-        QVERIFY(started.at(0).endsWith("/sh"));
-        tools->StartProgram = nullptr;
+        // A bare name is the program of that name on the search path, started without
+        // parameters.
+        {
+            QTemporaryDir bin;
+            const QString out = bin.filePath("started.txt");
+            recorder(bin, out, "ftp-client");
+            const QByteArray path = qgetenv("PATH");
+            qputenv("PATH", bin.path().toUtf8() + ':' + path);
+            m_form->Settings().SetValue("edt_ftp.Text", "ftp-client");
+            tools->btn_ftpClick();
+            qputenv("PATH", path);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
+            QCOMPARE(readText(out), QString());
+        }
 
         m_form->Settings().SetValue("editDebugPathIni.Text", m_files.filePath("missing.ini"));
         {

@@ -69,7 +69,8 @@ void TMainForm::CreateSubsystemCommands()
     AuthoringCommands()->CreateCommands();
     // The code library's lookup opens the manual page; "New..." of the new-document items asks
     // through the new-file dialog.
-    FAuthoringCommands->CodeLibrary->Lookup = [this](const QString &name) { actLookup(name); };
+    connect(FAuthoringCommands->CodeLibrary, &TCodeLibraryPanel::Lookup, this,
+            &TMainForm::actLookup);
     CodeCommands()->AttachPhpDocToolbarMenu();
     ToolCommands()->CreateCommands();
 }

@@ -195,26 +195,18 @@ Tdlg_about::Tdlg_about(QWidget *parent) : QDialog(parent)
     resize(560, 400);
 }
 
-void Tdlg_about::open(const QString &address)
-{
-    if (OpenAddress)
-        OpenAddress(address);
-    else
-        ShellOpen(address);
-}
-
 void Tdlg_about::copyrightsDblClick()
 {
     const QList<QTreeWidgetItem *> rows = copyrights->selectedItems();
     if (rows.size() == 1)
-        open(rows.first()->text(3));
+        ShellOpen(rows.first()->text(3));
 }
 
 void Tdlg_about::ContributorsDblClick()
 {
     const QList<QTreeWidgetItem *> rows = Contributors->selectedItems();
     if (rows.size() == 1 && rows.first()->text(2).size() > 1)
-        open(rows.first()->text(2));
+        ShellOpen(rows.first()->text(2));
 }
 
 bool Tdlg_about::eventFilter(QObject *watched, QEvent *event)
@@ -227,7 +219,7 @@ bool Tdlg_about::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const QVariant address = watched->property("tvAddress");
         if (address.isValid())
-            open(address.toString());
+            ShellOpen(address.toString());
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QTabWidget;
 class QTreeWidget;
 
@@ -20,8 +18,6 @@ public:
     QTabWidget *pgContents;
     QTreeWidget *copyrights;
     QTreeWidget *Contributors;
-    // Opens an address (the desktop's handler unless set).
-    std::function<void(const QString &)> OpenAddress;
 
     void copyrightsDblClick();
     void ContributorsDblClick();
@@ -29,7 +25,4 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void open(const QString &address);
 };

@@ -171,10 +171,7 @@ void Tdlg_application::btnOkClick()
     const QString program = item->text(1);
     const QStringList arguments = RunArguments(item->text(2), ActiveFile);
     // A start that fails is not reported.
-    if (StartProgram)
-        StartProgram(program, arguments);
-    else
-        QProcess::startDetached(program, arguments);
+    QProcess::startDetached(program, arguments);
     accept();
 }
 

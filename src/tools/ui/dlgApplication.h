@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QPushButton;
 class QTreeWidget;
 
@@ -23,8 +21,6 @@ public:
     QString ActiveFile;
 
     QTreeWidget *List() const { return ListViewApplication; }
-    // Starts a program with its arguments; QProcess::startDetached unless set.
-    std::function<bool(const QString &, const QStringList &)> StartProgram;
 
     // The parameter text split into words (quotes group words), the first "-$activefile"
     // (any case) replaced inside its word by the active file; a word that was only the

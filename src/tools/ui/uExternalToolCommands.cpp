@@ -54,7 +54,6 @@ void TExternalToolCommands::btn_application_managerClick()
         const QString path = window->File().FFileName;
         dialog.ActiveFile = QFileInfo(path).isFile() ? path : QString();
     }
-    dialog.StartProgram = StartProgram;
     dialog.exec();
 }
 
@@ -62,10 +61,7 @@ void TExternalToolCommands::startConfiguredProgram(const char *setting, const QS
 {
     const QString program = ProgramPath(FSettings.Text(QLatin1String(setting)));
     if (!program.isEmpty()) {
-        if (StartProgram)
-            StartProgram(program, {});
-        else
-            QProcess::startDetached(program, {});
+        QProcess::startDetached(program, {});
         return;
     }
     QMessageBox::critical(FHost.Workbench.Window(), FHost.Workbench.Title(), missing,

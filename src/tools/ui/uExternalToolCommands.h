@@ -2,9 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 struct THost;
 class TSettingsStore;
@@ -26,10 +23,6 @@ public:
     // Tools > FileDiff...: the configured text differencing tool, started without parameters.
     void btn_textdiffClick();
     void Menu_ToolsPopup();
-
-    // Starts a program with its arguments; QProcess::startDetached unless set (the Application
-    // Manager's runs and the FTP client).
-    std::function<bool(const QString &, const QStringList &)> StartProgram;
 
     // The program a path setting names: a bare name is looked up on the PATH, a path must be a
     // file. Empty when there is none.

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-std::function<bool(QString &, QWidget *)> AskColorText = ExecuteColorForm;
-
 QString ColorText(const QColor &color)
 {
     return QStringLiteral("#%1%2%3")
@@ -43,7 +41,7 @@ QPushButton *NewColorButton(QLineEdit *box, const char *name, QWidget *owner)
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, owner, [box, owner] {
         QString text = box->text();
-        if (AskColorText(text, owner))
+        if (ExecuteColorForm(text, owner))
             box->setText(text);
     });
     return button;

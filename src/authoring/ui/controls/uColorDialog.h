@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QString>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -21,8 +19,6 @@ bool ExecuteColorDialog(QColor &color, QWidget *parent = nullptr);
 // unchanged on Cancel.
 bool ExecuteColorForm(QString &text, QWidget *parent = nullptr);
 
-// What the colour buttons of the insertion dialogs ask: ExecuteColorForm unless replaced.
-extern std::function<bool(QString &, QWidget *)> AskColorText;
-// A "..." colour button for the box: OK of the chooser puts its text into the box, Cancel leaves
-// the box as it was.
+// A "..." colour button for the box: OK of a fresh "More Colors" puts its text into the box, Cancel
+// leaves the box as it was.
 QPushButton *NewColorButton(QLineEdit *box, const char *name, QWidget *owner);

@@ -34,8 +34,7 @@ void TDunIECombobox2000::change()
             continue;
         QString completeWith = item.mid(typed.size());
         bool doComplete = true;
-        if (OnComplete)
-            OnComplete(this, FLastKey, completeWith, doComplete);
+        emit OnComplete(FLastKey, completeWith, doComplete);
         if (doComplete) {
             edit->setText(typed + completeWith);
             edit->setSelection(typed.size(), completeWith.size());

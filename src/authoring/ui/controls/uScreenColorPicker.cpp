@@ -8,14 +8,15 @@
 #include <QPixmap>
 #include <QScreen>
 
-std::function<QImage()> TScreenColorPicker::GrabScreen = [] {
+QImage TScreenColorPicker::grabScreen()
+{
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QImage();
     return screen->grabWindow(0).toImage();
-};
+}
 
 TScreenColorPicker::TScreenColorPicker(const QImage &screen, QWidget *parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FScreen(screen)
@@ -27,7 +28,7 @@ TScreenColorPicker::TScreenColorPicker(const QImage &screen, QWidget *parent)
 
 std::optional<QColor> TScreenColorPicker::Pick(QWidget *parent)
 {
-    const QImage screen = GrabScreen ? GrabScreen() : QImage();
+    const QImage screen = grabScreen();
     if (screen.isNull() || screen.width() <= 0 || screen.height() <= 0) {
         QMessageBox::information(parent, tr("Select"),
                                  tr("This desktop does not let the program read the colours of "

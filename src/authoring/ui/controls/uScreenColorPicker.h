@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <functional>
 #include <optional>
 
 // Picks a colour from anywhere on the screen: the screen is taken as a picture and shown over
@@ -20,8 +19,6 @@ public:
 
     // Runs the picker: the colour clicked, or nothing when cancelled or without pixels.
     static std::optional<QColor> Pick(QWidget *parent);
-    // Takes the picture of the screen (a null image when the platform gives none).
-    static std::function<QImage()> GrabScreen;
 
     QColor Picked() const { return FPicked; }
     // The colour of the picture's pixel under a point of this window.
@@ -33,6 +30,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Takes the picture of the screen under the mouse (a null image when the platform gives
+    // none).
+    static QImage grabScreen();
+
     QImage FScreen;
     QColor FPicked;
     QPoint FMouse{-1, -1};

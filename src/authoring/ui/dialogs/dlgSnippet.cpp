@@ -107,8 +107,6 @@ Tdlg_snippet::Tdlg_snippet(QWidget *parent) : QDialog(parent)
 
     connect(edt_snippetname, &QLineEdit::textChanged, this, &Tdlg_snippet::UpdateOkState);
     connect(SnippetMemo, &QsciScintilla::textChanged, this, &Tdlg_snippet::UpdateOkState);
-    AskImportFile = [this] { return QFileDialog::getOpenFileName(this, btnImport->text()); };
-    ShowError = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
     UpdateOkState();
     edt_snippetname->setFocus();
 }
@@ -188,23 +186,28 @@ void Tdlg_snippet::PopupmenuPopup()
 
 void Tdlg_snippet::btnImportClick()
 {
-    const QString fileName = AskImportFile ? AskImportFile() : QString();
+    const QString fileName = QFileDialog::getOpenFileName(this, btnImport->text());
     if (fileName.isEmpty())
         return;
     const QString shown = QFileInfo(fileName).fileName();
     QByteArray bytes;
     if (!ReadBinaryFile(fileName, &bytes)) {
-        ShowError(tr("The file \"%1\" could not be read.").arg(shown));
+        showError(tr("The file \"%1\" could not be read.").arg(shown));
         return;
     }
     // A binary file would put text into the item that no one can read, and its NUL characters
     // cannot be kept in the list file.
     const QString text = DecodeText(bytes);
     if (text.contains(QChar(0))) {
-        ShowError(tr("The file \"%1\" is not a text file; nothing was imported.").arg(shown));
+        showError(tr("The file \"%1\" is not a text file; nothing was imported.").arg(shown));
         return;
     }
     SnippetMemo->replaceSelectedText(WithLineBreak(text, QStringLiteral("\r\n")));
+}
+
+void Tdlg_snippet::showError(const QString &text)
+{
+    QMessageBox::warning(this, windowTitle(), text);
 }
 
 void Tdlg_snippet::btnCursorClick()

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QFont>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -52,11 +50,6 @@ public:
     void SetLexer(QsciLexer *lexer);
     void SetEditorFont(const QFont &font);
 
-    // Picks the file to import; empty on Cancel. Replaceable for tests.
-    std::function<QString()> AskImportFile;
-    // Reports a file that cannot be imported. Replaceable for tests.
-    std::function<void(const QString &text)> ShowError;
-
     void UpdateOkState();
     void PopupmenuPopup();
     void btnImportClick();
@@ -66,5 +59,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Reports a file that cannot be imported.
+    void showError(const QString &text);
+
     QFont FFont;
 };

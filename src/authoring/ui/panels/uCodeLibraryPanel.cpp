@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // Enter in a widget runs a handler and is consumed.
@@ -94,13 +96,6 @@ TCodeLibraryPanel::TCodeLibraryPanel(THost &host, TInsertionChannel *channel)
       FHost(host), FChannel(channel)
 {
     setObjectName(QStringLiteral("CodeLibraryPanel"));
-    ShowWarning = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, FHost.Workbench.Title(), text,
-                                    QMessageBox::Ok, FHost.Workbench.Window());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
-
     CodeLibFilter = new QTimer(this);
     CodeLibFilter->setObjectName(QStringLiteral("CodeLibFilter"));
     CodeLibFilter->setInterval(500);
@@ -258,11 +253,18 @@ QList<QIcon> TCodeLibraryPanel::images() const
     return icons;
 }
 
+void TCodeLibraryPanel::showWarning(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, FHost.Workbench.Title(), text,
+                                QMessageBox::Ok, FHost.Workbench.Window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 bool TCodeLibraryPanel::loadFile(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile()) {
-        if (ShowWarning)
-            ShowWarning(TfrmConstants::Text(TMsg::lblCodeLibNotInstalled));
+        showWarning(TfrmConstants::Text(TMsg::lblCodeLibNotInstalled));
         return false;
     }
     LoadTreeFromXml(FControls.CodeLib, fileName, images());
@@ -437,8 +439,8 @@ void TCodeLibraryPanel::btn_codelib_lookupClick()
     const TCodeLibraryControls &controls = Controls();
     const TVirtualTreeNode *record =
         GetTreeNodeRecord(controls.CodeLib, controls.CodeLib->currentItem());
-    if (record && Lookup)
-        Lookup(record->Caption);
+    if (record)
+        emit Lookup(record->Caption);
 }
 
 void TCodeLibraryPanel::FreeCodeLibrary()

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -54,11 +52,6 @@ public:
     const TCodeLibraryControls &Controls();
     QTimer *CodeLibFilter = nullptr;
 
-    // Shows a warning without waiting for it (replaceable for tests).
-    std::function<void(const QString &text)> ShowWarning;
-    // Opens the PHP manual page of a name (the main window's lookup, given by the assembly).
-    std::function<void(const QString &name)> Lookup;
-
     // Loads the library of the selector's index (a missing file warns and keeps the tree),
     // expands its top node and filters it again; nothing while the controls are not made.
     void cb_lib_selectorChange();
@@ -88,6 +81,8 @@ public:
 signals:
     // An entry was inserted: the code hint is to start.
     void StartCodeHintRequested();
+    // The PHP manual page of a name is to open.
+    void Lookup(const QString &name);
 
 private:
     // Fills the panel (its dock window is seen, or the controls were asked for).
@@ -95,6 +90,8 @@ private:
     bool controlsMade() const;
     bool visible() const;
     bool loadFile(const QString &fileName);
+    // Shows a warning without waiting for it.
+    void showWarning(const QString &text);
     void edtCodeLibSearchKeyPress();
     QList<QIcon> images() const;
 

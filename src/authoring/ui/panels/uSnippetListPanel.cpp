@@ -38,6 +38,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kSnippetKeyRole = Qt::UserRole + 1;
@@ -249,25 +251,30 @@ TSnippetListPanel::TSnippetListPanel(TKind kind, QWidget *container, THost &host
     if (kind == pkStartPage)
         container->installEventFilter(new TDoubleClick(container, runNewDocumentTree));
 
-    Confirm = [this](const QString &question) {
-        QApplication::beep();
-        return QMessageBox::question(FHost.Workbench.Window(), FHost.Workbench.Title(), question,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-    AskExportFile = [this](const QString &proposed) {
-        QFileDialog dialog(FHost.Workbench.Window());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("XML (*.xml)"));
-        dialog.setDefaultSuffix(QStringLiteral("xml"));
-        dialog.selectFile(proposed);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    ShowError = [this](const QString &text) {
-        QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), text);
-    };
-    RunDialog = [](Tdlg_snippet &dialog) { return dialog.exec() == QDialog::Accepted; };
     NewItem->setEnabled(kind == pkStartPage);
     ListChange();
+}
+
+bool TSnippetListPanel::confirm(const QString &question)
+{
+    QApplication::beep();
+    return QMessageBox::question(FHost.Workbench.Window(), FHost.Workbench.Title(), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString TSnippetListPanel::askExportFile(const QString &proposed)
+{
+    QFileDialog dialog(FHost.Workbench.Window());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("XML (*.xml)"));
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.selectFile(proposed);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void TSnippetListPanel::showError(const QString &text)
+{
+    QMessageBox::warning(FHost.Workbench.Window(), FHost.Workbench.Title(), text);
 }
 
 const TSnippetCategory *TSnippetListPanel::SelectedCategory() const
@@ -326,7 +333,7 @@ void TSnippetListPanel::LoadList()
         if (result == TListLoadResult::Failed) {
             FItems.clear();
             FUnreadableFile = file;
-            ShowError(tr("The file \"%1\" could not be read, so this list is empty and the file is "
+            showError(tr("The file \"%1\" could not be read, so this list is empty and the file is "
                          "left as it is (a copy was kept beside).\n%2")
                           .arg(file, error));
         }
@@ -368,7 +375,7 @@ bool TSnippetListPanel::saveList()
         return false;
     const QString file = fileName(*category);
     if (FUnreadableFile == file) {
-        ShowError(tr("The file \"%1\" could not be read, so it is not written over; the change "
+        showError(tr("The file \"%1\" could not be read, so it is not written over; the change "
                      "was not kept.")
                       .arg(file));
         return false;
@@ -377,7 +384,7 @@ bool TSnippetListPanel::saveList()
     const bool ok = Kind == pkSnippets ? SaveSnippetsXml(FItems, Folder, file, &error)
                                        : SaveTemplatesXml(FItems, Folder, file, &error);
     if (!ok)
-        ShowError(error);
+        showError(error);
     return ok;
 }
 
@@ -438,7 +445,7 @@ TItemList *TSnippetListPanel::WritableItems()
     if (!category)
         return nullptr;
     if (FUnreadableFile == fileName(*category)) {
-        ShowError(tr("The file \"%1\" could not be read, so nothing is added to it.")
+        showError(tr("The file \"%1\" could not be read, so nothing is added to it.")
                       .arg(FUnreadableFile));
         return nullptr;
     }
@@ -460,7 +467,7 @@ bool TSnippetListPanel::AskItem(const QString &header, QString *name, QString *c
             highlighters->CreateLexer(QLatin1String(category->DialogHighlighter), false, &dialog));
     if (highlighters)
         dialog.SetEditorFont(highlighters->EditorFont());
-    if (!RunDialog || !RunDialog(dialog))
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     *name = dialog.Name();
     *content = dialog.Content();
@@ -524,7 +531,7 @@ void TSnippetListPanel::DeleteClick()
 {
     if (selectedRow() < 0)
         return;
-    if (!Confirm || !Confirm(TfrmConstants::Text(TMsg::lblDeleteItems)))
+    if (!confirm(TfrmConstants::Text(TMsg::lblDeleteItems)))
         return;
     QList<int> rows;
     for (QTreeWidgetItem *row : List->selectedItems())
@@ -619,13 +626,13 @@ void TSnippetListPanel::ExportClick()
         return;
     QByteArray bytes;
     if (!ReadBinaryFile(Folder + file, &bytes)) {
-        ShowError(tr("The file \"%1\" could not be read.").arg(file));
+        showError(tr("The file \"%1\" could not be read.").arg(file));
         return;
     }
-    const QString target = AskExportFile ? AskExportFile(file) : QString();
+    const QString target = askExportFile(file);
     if (target.isEmpty())
         return;
     QString error;
     if (!WriteBinaryFile(target, bytes, &error))
-        ShowError(error);
+        showError(error);
 }

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QTreeWidget;
@@ -56,13 +54,6 @@ public:
     // The folder of the category files (the user data folder).
     QString Folder;
 
-    // The delete question (after the question beep), the export target, a message, and the
-    // dialog run; all replaceable for tests.
-    std::function<bool(const QString &question)> Confirm;
-    std::function<QString(const QString &proposed)> AskExportFile;
-    std::function<void(const QString &text)> ShowError;
-    std::function<bool(Tdlg_snippet &dialog)> RunDialog;
-
     const TSnippetCategory *SelectedCategory() const;
     // Selects the category node of that key ("c#"); false when there is none.
     bool SelectCategory(const QString &key);
@@ -99,6 +90,11 @@ signals:
     void ShowPanelRequested();
 
 private:
+    // The delete question, after the question beep.
+    bool confirm(const QString &question);
+    // The export target, proposed under the category file's name; empty on Cancel.
+    QString askExportFile(const QString &proposed);
+    void showError(const QString &text);
     QString fileName(const TSnippetCategory &category) const;
     bool saveList();
     void fillList();
