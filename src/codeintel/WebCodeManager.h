@@ -545,8 +545,7 @@ signals:
     void OnWebSyntaxCheck(const TCodeSyntaxErrorItems &errors);
     void OnPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors);
     void OnUserItemsCheck(const TCodeUserItems &todoList, const TCodeUserItems &bugList);
-    // Each folder a project walk of LoadProject enters, on the walking thread (a connection
-    // runs there directly).
+    // Each folder the project walk of LoadProject enters, emitted on the walking thread.
     void OnProjectWalkFolder(const QString &folder);
 
 protected:
