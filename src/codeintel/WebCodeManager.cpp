@@ -502,7 +502,7 @@ void TWebCodeManager::CloseEditor(QObject *editor)
     if (editor && (FCompletionVisible || FPhpInsight.Editor() || FHtmlInsight.Editor() ||
                    FCssInsight.Editor())) {
         // A list on the closing editor goes with it, and so do the providers' references to it.
-        const ICodeInsightEditor *insight = InsightEditorOf ? InsightEditorOf(editor) : nullptr;
+        const ICodeInsightEditor *insight = insightEditorOf(editor);
         if (insight && (insight == FPhpInsight.Editor() || insight == FHtmlInsight.Editor() ||
                         insight == FCssInsight.Editor()))
             closeCompletionList();
@@ -672,10 +672,10 @@ void TWebCodeManager::SetThreadPriority(QThread::Priority priority)
 
 void TWebCodeManager::ShowParamHint()
 {
-    if (!FCurrentFile || !ParamHintActivator)
+    if (!FCurrentFile || !FInsightHost)
         return;
     if (QObject *editor = FCurrentFile->Editor)
-        ParamHintActivator(editor);
+        FInsightHost->ActivateParamHint(editor);
 }
 
 void TWebCodeManager::SetHtmlVersion(TWebHtmlVersion version)
@@ -871,12 +871,11 @@ bool TWebCodeManager::WhenParsed(QObject *editor, std::function<void()> command,
         // Behind the editor's earlier commands, whose parse is the same one.
         bool behind = false;
         for (const TParsedWait &wait : FParsedWaits)
-            behind = behind || wait.Editor == editor;
+            behind = behind || wait.Editor() == editor;
         if (!behind && parsedForCommand(entry, anyParse)) {
             // Run below, without the lock, as a command given later would be.
         } else {
-            FParsedWaits.push_back(
-                {editor, std::move(command), anyParse, QDeadlineTimer(budgetMs)});
+            FParsedWaits.emplace_back(editor, std::move(command), anyParse, budgetMs);
             if (!FParsedWaitTimer) {
                 FParsedWaitTimer = new QTimer(this);
                 FParsedWaitTimer->setSingleShot(true);
@@ -902,18 +901,18 @@ void TWebCodeManager::runParsedWaits()
         std::lock_guard lock(FQueueLock);
         QSet<const QObject *> waiting; // an editor whose earlier command still waits
         for (auto it = FParsedWaits.begin(); it != FParsedWaits.end();) {
-            PCodeFileItem entry = indexOfEditor(it->Editor);
-            if (!entry || it->Deadline.hasExpired()) {
+            PCodeFileItem entry = indexOfEditor(it->Editor());
+            if (!entry || it->Deadline().hasExpired()) {
                 it = FParsedWaits.erase(it);
                 continue;
             }
-            if (!waiting.contains(it->Editor) && parsedForCommand(entry, it->AnyParse)) {
+            if (!waiting.contains(it->Editor()) && parsedForCommand(entry, it->AnyParse())) {
                 ready.push_back(std::move(*it));
                 it = FParsedWaits.erase(it);
                 continue;
             }
-            waiting.insert(it->Editor);
-            const qint64 left = it->Deadline.remainingTime();
+            waiting.insert(it->Editor());
+            const qint64 left = it->Deadline().remainingTime();
             if (nextMs < 0 || left < nextMs)
                 nextMs = left;
             ++it;
@@ -925,22 +924,22 @@ void TWebCodeManager::runParsedWaits()
         else
             FParsedWaitTimer->stop();
     }
-    for (TParsedWait &wait : ready) {
+    for (const TParsedWait &wait : ready) {
         // An earlier command may have closed the editor's document.
         bool bound = false;
         {
             std::lock_guard lock(FQueueLock);
-            bound = indexOfEditor(wait.Editor) != nullptr;
+            bound = indexOfEditor(wait.Editor()) != nullptr;
         }
         if (bound)
-            wait.Command();
+            wait.Run();
     }
 }
 
 void TWebCodeManager::dropParsedWaits(const QObject *editor)
 {
     std::erase_if(FParsedWaits,
-                  [editor](const TParsedWait &wait) { return wait.Editor == editor; });
+                  [editor](const TParsedWait &wait) { return wait.Editor() == editor; });
 }
 
 // ---- the parser thread's side
@@ -1292,8 +1291,8 @@ void TWebCodeManager::walkProjectFolder(TProjectWalk &walk, const QString &folde
             ::closedir(dir);
         return; // walked already
     }
-    if (walk.Queue && walk.Queue->OnProjectWalkFolder)
-        walk.Queue->OnProjectWalkFolder(folder);
+    if (walk.Queue)
+        emit walk.Queue->OnProjectWalkFolder(folder);
     std::vector<TWalkName> entries;
     QString names;
     if (dir) {
@@ -1379,7 +1378,12 @@ ICodeInsightEditor *TWebCodeManager::currentInsightEditor()
         std::lock_guard lock(FQueueLock);
         editor = FCurrentFile ? FCurrentFile->Editor : nullptr;
     }
-    return editor && InsightEditorOf ? InsightEditorOf(editor) : nullptr;
+    return insightEditorOf(editor);
+}
+
+ICodeInsightEditor *TWebCodeManager::insightEditorOf(QObject *editor) const
+{
+    return editor && FInsightHost ? FInsightHost->InsightEditorOf(editor) : nullptr;
 }
 
 void TWebCodeManager::closeCompletionList()
@@ -1623,7 +1627,7 @@ void TWebCodeManager::StartSyntaxCheck()
                     : task->Text;
             // The worker writes the copy the interpreter reads.
             task->TempBytes =
-                SyntaxCheckEncoder ? SyntaxCheckEncoder(FCurrentFile->Editor, lf) : lf;
+                FSyntaxCheckEncoder ? FSyntaxCheckEncoder(FCurrentFile->Editor, lf) : lf;
             task->TempFolder = FSyntaxCheck.TempFolder;
             task->Interpreter = php;
             task->ConfigPath = FSyntaxCheck.PhpConfigPath;

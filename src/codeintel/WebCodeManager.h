@@ -16,6 +16,7 @@
 #include "codeintel/CodeManagerThread.h"
 #include "codeintel/CodeSearchRec.h"
 #include "codeintel/ProjectFilter.h"
+#include "codeintel/insight/CodeInsightHost.h"
 #include "codeintel/insight/CodeParamHint.h"
 #include "codeintel/insight/uCodeCompletionOptions.h"
 #include "codeintel/insight/uCodeInsightCss.h"
@@ -311,6 +312,9 @@ public:
     virtual Qt::KeyboardModifiers ShortCutModifiers() const = 0;
 };
 
+// The bytes of the copy of an editor's text that the interpreter reads, from its text as UTF-8.
+using TCodeSyntaxCheckEncoder = std::function<QByteArray(QObject *editor, const QByteArray &utf8)>;
+
 // Reads an editor's text as UTF-8 bytes; false when it cannot. It runs on the user-interface
 // thread, so it only copies: the text is decoded and split into lines where it is used. On entry
 // `text` holds the last text read (of this editor or another): a reader may leave it as it is
@@ -349,8 +353,6 @@ public:
     static QStringList ListProjectFiles(const TProjectSource &project,
                                         const std::atomic<bool> &cancel,
                                         QStringList *unreadable = nullptr);
-    // Called on the walking thread with each folder the walk enters.
-    std::function<void(const QString &folder)> OnProjectWalkFolder;
     // Binds the editor to the queued entry of the file: its text is then read from the editor.
     void OpenEditor(const QString &fileName, QObject *editor);
     // The editor's text changed: the current file is re-parsed WaitAfterFileChange ms after the
@@ -380,11 +382,10 @@ public:
     // The completion popup tells whether it shows.
     void SetCompletionVisible(bool visible) { FCompletionVisible = visible; }
     // With a current file, shows the parameter hint at the caret of its editor again (through
-    // the hint's activator); nothing without a current file.
+    // the insight host); nothing without a current file.
     void ShowParamHint();
-    std::function<void(QObject *editor)> ParamHintActivator;
-    // Whether the parameter hint shows (set by the hint window).
-    std::function<bool()> ParamHintVisible;
+    // Whether the parameter hint shows (as the insight host tells).
+    bool ParamHintVisible() const { return FInsightHost && FInsightHost->ParamHintVisible(); }
     // The completion list providers, one per language, for the manager's whole life.
     TCodeInsightHtml &HtmlInsight() { return FHtmlInsight; }
     TCodeInsightCss &CssInsight() { return FCssInsight; }
@@ -394,8 +395,9 @@ public:
     // The popup that shows the lists (owned by the user interface; null: none).
     void SetCompletionPopup(ICodeCompletionPopup *popup) { FCompletionPopup = popup; }
     ICodeCompletionPopup *CompletionPopup() const { return FCompletionPopup; }
-    // How the manager reaches an editor it knows by its object.
-    std::function<ICodeInsightEditor *(QObject *editor)> InsightEditorOf;
+    // How the manager reaches the editors and the parameter hint (owned by the user interface;
+    // null: none).
+    void SetInsightHost(ICodeInsightHost *host) { FInsightHost = host; }
     // The current editor's key went down: true when the key is consumed (the completion key).
     bool EditorKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A character is about to be typed: true when it is dropped.
@@ -426,9 +428,12 @@ public:
     // longer current, or that a pending check will replace, are dropped. Only one check runs at
     // a time.
     void StartSyntaxCheck();
-    // The bytes of the copy the interpreter reads: the editor's text, given as UTF-8, in its
-    // document's encoding (UTF-8 when unset).
-    std::function<QByteArray(QObject *editor, const QByteArray &utf8)> SyntaxCheckEncoder;
+    // How the copy the interpreter reads is made: the editor's text, given as UTF-8, in its
+    // document's encoding (without an encoder, UTF-8). Set once by the main window.
+    void SetSyntaxCheckEncoder(TCodeSyntaxCheckEncoder encoder)
+    {
+        FSyntaxCheckEncoder = std::move(encoder);
+    }
     TConOutputCatcher *SyntaxCheckWorker() const { return FSyntaxCheckWorker.get(); }
     QTimer *SyntaxCheckTimer() const { return FSyntaxCheckTimer; }
     // The results of the last delivered check.
@@ -540,6 +545,8 @@ signals:
     void OnWebSyntaxCheck(const TCodeSyntaxErrorItems &errors);
     void OnPhpSyntaxCheck(const TCodeSyntaxErrorItems &errors);
     void OnUserItemsCheck(const TCodeUserItems &todoList, const TCodeUserItems &bugList);
+    // Each folder the project walk of LoadProject enters, emitted on the walking thread.
+    void OnProjectWalkFolder(const QString &folder);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -550,6 +557,7 @@ private:
     TCodeInsightCss FCssInsight;
     TCodeInsightPhp FPhpInsight;
     ICodeCompletionPopup *FCompletionPopup = nullptr;
+    ICodeInsightHost *FInsightHost = nullptr;
     QTimer *FAutoTimer = nullptr;
     bool FAutoArmed = false;
     int FAutoX = 0;
@@ -562,12 +570,14 @@ private:
     std::unique_ptr<TWebEngine> FCompletionEngine;
     std::unique_ptr<TWebHtmlSyn> FCompletionHighlighter;
     ICodeInsightEditor *currentInsightEditor();
+    ICodeInsightEditor *insightEditorOf(QObject *editor) const;
     void closeCompletionList();
     TWebSyntaxCheckSettings FSyntaxCheck;
     std::unique_ptr<TConOutputCatcher> FSyntaxCheckWorker;
     QTimer *FSyntaxCheckTimer = nullptr;
     TCodeSyntaxErrorItems FEngineErrors;
     TCodeSyntaxErrorItems FPhpErrors;
+    TCodeSyntaxCheckEncoder FSyntaxCheckEncoder;
     friend class TCodeManagerThread;
 
     // The first entry of the file in queue order, skipping those marked remove after parse.
@@ -677,12 +687,24 @@ private:
 
     // Commands waiting for their editor's parse, in the order given; under the queue lock (a
     // project load on its worker unbinds editors, and their commands go with them).
-    struct TParsedWait
+    class TParsedWait
     {
-        const QObject *Editor;
-        std::function<void()> Command;
-        bool AnyParse;
-        QDeadlineTimer Deadline;
+    public:
+        TParsedWait(const QObject *editor, std::function<void()> command, bool anyParse,
+                    int budgetMs)
+            : FEditor(editor), FCommand(std::move(command)), FAnyParse(anyParse),
+              FDeadline(budgetMs)
+        {}
+        const QObject *Editor() const { return FEditor; }
+        bool AnyParse() const { return FAnyParse; }
+        const QDeadlineTimer &Deadline() const { return FDeadline; }
+        void Run() const { FCommand(); }
+
+    private:
+        const QObject *FEditor;
+        std::function<void()> FCommand;
+        bool FAnyParse;
+        QDeadlineTimer FDeadline;
     };
     std::vector<TParsedWait> FParsedWaits;
     QTimer *FParsedWaitTimer = nullptr;

@@ -39,8 +39,7 @@ void TWebJumpHistoryManager::step(QList<TWebJumpHistoryManagerItem> &from,
     if (FLockCount > 0)
         return;
     RebuildMenus();
-    if (OnExecute)
-        OnExecute(this, FCurrentLocation.FileName(), FCurrentLocation.Caret());
+    emit OnExecute(FCurrentLocation.FileName(), FCurrentLocation.Caret());
 }
 
 void TWebJumpHistoryManager::GoBack()

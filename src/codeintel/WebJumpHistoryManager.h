@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 // One place in the history: a file and a caret (1-based character and line).
 class TWebJumpHistoryManagerItem
 {
@@ -36,9 +34,6 @@ private:
     QString FFileName;
     TBufferCoord FCaret;
 };
-
-using TWebJumpHistoryManagerEvent =
-    std::function<void(QObject *sender, const QString &fileName, TBufferCoord caret)>;
 
 // The back and forward history of the user's jumps between places in the documents. Each
 // recorded jump puts the place the caret left on the back list; stepping back or forward moves
@@ -89,9 +84,9 @@ public:
     const TWebJumpHistoryManagerItem &CurrentLocation() const { return FCurrentLocation; }
     int LockCount() const { return FLockCount; }
 
-    TWebJumpHistoryManagerEvent OnExecute;
-
 signals:
+    // A step reached the place: its handler brings the file up and sets the caret.
+    void OnExecute(const QString &fileName, TBufferCoord caret);
     // The lists changed as far as the drop-down lists are concerned.
     void MenusRebuilt();
 

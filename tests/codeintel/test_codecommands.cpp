@@ -29,6 +29,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -274,6 +275,16 @@ private slots:
         QCOMPARE(shop->selectedText(), "foobar");
         const QList<TWebJumpHistoryManagerItem> back{{file("other.php"), {2, 3}}};
         QCOMPARE(history->BackList(), back);
+        // Back brings the place before the jump up again, Forward the declaration.
+        auto *backButton = form.findChild<QToolButton *>(wnd::tbiBack);
+        auto *forwardButton = form.findChild<QToolButton *>(wnd::tbiForward);
+        QVERIFY(backButton && forwardButton);
+        QTest::mouseClick(backButton, Qt::LeftButton);
+        QCOMPARE(form.ActiveDocument()->EditMemo(), other);
+        QCOMPARE(other->CaretLine(), 3);
+        QTest::mouseClick(forwardButton, Qt::LeftButton);
+        QCOMPARE(form.ActiveDocument()->EditMemo(), shop);
+        QCOMPARE(shop->CaretLine(), 3);
 
         // The file was deleted after parsing: nothing moves.
         TCodeSearchRec gone{file("gone.php"), 1, 5, "gone", nullptr};

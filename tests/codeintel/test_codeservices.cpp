@@ -8,6 +8,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Records the editors the parameter hint is shown for.
+class TRecordingInsightHost : public ICodeInsightHost
+{
+public:
+    ICodeInsightEditor *InsightEditorOf(QObject *) override { return nullptr; }
+    void ActivateParamHint(QObject *editor) override { Asked << editor; }
+    bool ParamHintVisible() const override { return false; }
+
+    QList<QObject *> Asked;
+};
+
+} // namespace
+
 class TestCodeServices : public QObject
 {
     Q_OBJECT
@@ -154,8 +169,9 @@ private slots:
         QCOMPARE(check.BugItemsPrefix2, QString("BUG:"));
 
         // The hint is asked for the current file's editor only.
-        QList<QObject *> asked;
-        manager.ParamHintActivator = [&asked](QObject *editor) { asked << editor; };
+        TRecordingInsightHost host;
+        const QList<QObject *> &asked = host.Asked;
+        manager.SetInsightHost(&host);
         manager.ShowParamHint();
         QVERIFY(asked.isEmpty());
         QObject editor;
@@ -167,6 +183,7 @@ private slots:
         manager.ShowParamHint();
         QCOMPARE(asked, QList<QObject *>({&editor}));
         manager.CloseEditor(&editor);
+        manager.SetInsightHost(nullptr);
     }
 };
 

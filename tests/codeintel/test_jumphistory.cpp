@@ -37,9 +37,9 @@ struct TExecuted
     QList<TItem> Places;
     void attach(TWebJumpHistoryManager &history)
     {
-        history.OnExecute = [this](QObject *, const QString &file, TBufferCoord caret) {
-            Places << TItem(file, caret);
-        };
+        QObject::connect(
+            &history, &TWebJumpHistoryManager::OnExecute,
+            [this](const QString &file, TBufferCoord caret) { Places << TItem(file, caret); });
     }
 };
 

@@ -208,11 +208,11 @@ private slots:
 
         TWebCodeManager manager;
         int walked = 0;
-        manager.OnProjectWalkFolder = [&](const QString &) {
+        QObject::connect(&manager, &TWebCodeManager::OnProjectWalkFolder, [&](const QString &) {
             // Far more folders than there are: the walk follows every path, give up.
             if (++walked > 200)
                 manager.CancelLoadProject();
-        };
+        });
         manager.LockQueue();
         manager.LoadProject(source);
         QStringList queued = manager.QueuedFiles();
@@ -244,12 +244,14 @@ private slots:
         TWebCodeManager manager;
         QSemaphore entered;
         QSemaphore cancelled;
-        manager.OnProjectWalkFolder = [&](const QString &folder) {
-            if (folder.endsWith(QStringLiteral("/lib/"))) {
-                entered.release();
-                cancelled.tryAcquire(1, 60000);
-            }
-        };
+        // Runs on the walking thread.
+        QObject::connect(&manager, &TWebCodeManager::OnProjectWalkFolder,
+                         [&](const QString &folder) {
+                             if (folder.endsWith(QStringLiteral("/lib/"))) {
+                                 entered.release();
+                                 cancelled.tryAcquire(1, 60000);
+                             }
+                         });
         QThread *worker = QThread::create([&] { manager.LoadProject(source); });
         worker->start();
         QVERIFY2(entered.tryAcquire(1, 60000), "the walk never reached lib/");

@@ -200,17 +200,17 @@ private slots:
         TWebCodeFormat *format = m_form->CodeCommands()->WebCodeFormat();
         const unsigned updateTime = format->ProgressUpdateTime;
         format->ProgressUpdateTime = 0;
-        const TCodeFormatCallback shown = format->OnProgress;
         QList<TCodeFormatCallbackType> events;
         int windows = 0;
-        format->OnProgress = [&](TCodeFormatCallbackType type, int progress, int maximum) {
-            events << type;
-            shown(type, progress, maximum);
-            if (type == cfctShow && m_form->ToolCommands()->BeautifierProgressForm())
-                ++windows;
-        };
+        // After the main window's own handler, which shows the progress window.
+        const QMetaObject::Connection seen = connect(
+            format, &TWebCodeFormat::OnProgress, [&](TCodeFormatCallbackType type, int, int) {
+                events << type;
+                if (type == cfctShow && m_form->ToolCommands()->BeautifierProgressForm())
+                    ++windows;
+            });
         m_form->ToolCommands()->btn_cb_currentClick();
-        format->OnProgress = shown;
+        disconnect(seen);
         format->ProgressUpdateTime = updateTime;
         QCOMPARE(events.count(cfctShow), 1);
         QCOMPARE(events.count(cfctHide), 1);

@@ -274,27 +274,29 @@ private slots:
 
         std::atomic<bool> cancelled{false};
         std::atomic<int> folders{0};
-        form.CodeManager()->OnProjectWalkFolder = [&](const QString &) {
-            if (folders++ != 0)
-                return;
-            // The user presses Cancel while the walk is in its first folder.
-            QMetaObject::invokeMethod(
-                &form,
-                [&] {
-                    QVERIFY(pc->ProjectLoadDialog->isVisible());
-                    QCOMPARE(pc->ProjectLoadDialog->windowTitle(), QString("Loading project"));
-                    QCOMPARE(pc->ProjectLoadDialog->lblText->text(),
-                             QString("Scanning for project files. Please wait..."));
-                    pc->ProjectLoadDialog->btnCancel->click();
-                    cancelled = true;
-                },
-                Qt::QueuedConnection);
-            // Held until the main thread has pressed Cancel: on a loaded machine that can take
-            // a long time, and a walk let go early would see more folders.
-            QDeadlineTimer patience(60000);
-            while (!cancelled && !patience.hasExpired())
-                QThread::msleep(1);
-        };
+        // Runs on the walking thread.
+        const QMetaObject::Connection walking = connect(
+            form.CodeManager(), &TWebCodeManager::OnProjectWalkFolder, [&](const QString &) {
+                if (folders++ != 0)
+                    return;
+                // The user presses Cancel while the walk is in its first folder.
+                QMetaObject::invokeMethod(
+                    &form,
+                    [&] {
+                        QVERIFY(pc->ProjectLoadDialog->isVisible());
+                        QCOMPARE(pc->ProjectLoadDialog->windowTitle(), QString("Loading project"));
+                        QCOMPARE(pc->ProjectLoadDialog->lblText->text(),
+                                 QString("Scanning for project files. Please wait..."));
+                        pc->ProjectLoadDialog->btnCancel->click();
+                        cancelled = true;
+                    },
+                    Qt::QueuedConnection);
+                // Held until the main thread has pressed Cancel: on a loaded machine that can take
+                // a long time, and a walk let go early would see more folders.
+                QDeadlineTimer patience(60000);
+                while (!cancelled && !patience.hasExpired())
+                    QThread::msleep(1);
+            });
         pc->LoadProject(site);
         QVERIFY(cancelled);
         QCOMPARE(folders.load(), 1);
@@ -304,7 +306,7 @@ private slots:
         QCOMPARE(projectXml(site.Debug()), before);
         QCOMPARE(sessionsOf(form)->Watches()->SaveToProject(), QStringList{"$kept"});
         QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(), QString("No project loaded"));
-        form.CodeManager()->OnProjectWalkFolder = nullptr;
+        disconnect(walking);
 
         // The next load works and reads the project's own state.
         pc->LoadProject(site);

@@ -12,6 +12,7 @@
 #include "syntax/WebPhpScanner.h"
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <iterator>
@@ -62,8 +63,8 @@ QString CodeFormatTokenChanges(const TCodeFormatOptions &o)
     return flags;
 }
 
-TWebCodeFormat::TWebCodeFormat(TTickCount tickCount)
-    : FTickCount(tickCount ? std::move(tickCount) : monotonicMilliseconds)
+TWebCodeFormat::TWebCodeFormat(TTickCount tickCount, QObject *parent)
+    : QObject(parent), FTickCount(tickCount ? std::move(tickCount) : monotonicMilliseconds)
 {}
 
 TWebCodeFormat::~TWebCodeFormat() = default;
@@ -76,7 +77,8 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
     result.clear();
     if (lines.isEmpty())
         return;
-    if (OnProgress) {
+    FProgressWanted = isSignalConnected(QMetaMethod::fromSignal(&TWebCodeFormat::OnProgress));
+    if (FProgressWanted) {
         FProgressDue = FTickCount() + ProgressUpdateTime;
         FProgressPosition = 0;
         FProgressShown = false;
@@ -137,7 +139,7 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
     } catch (...) {
         end = Failed;
     }
-    if (OnProgress && FProgressShown)
+    if (FProgressWanted && FProgressShown)
         SendProgress(cfctHide, int(FProgressMax));
     if (end == Failed) {
         success = false;
@@ -190,7 +192,7 @@ bool TWebCodeFormat::FormatEditor(ICodeFormatEditor &source, ICodeFormatEditor &
 
 void TWebCodeFormat::SendProgress(TCodeFormatCallbackType type, int progress)
 {
-    OnProgress(type, progress, int(FProgressMax));
+    emit OnProgress(type, progress, int(FProgressMax));
 }
 
 // ---- scanning -----------------------------------------------------------------------------------
@@ -250,7 +252,7 @@ void TWebCodeFormat::CopyBlockAsText()
 
 void TWebCodeFormat::NextToken()
 {
-    if (OnProgress) {
+    if (FProgressWanted) {
         const quint64 now = FTickCount();
         if (now > FProgressDue) {
             SendProgress(FProgressShown ? cfctProgress : cfctShow, int(FProgressPosition));

@@ -2,6 +2,7 @@
 
 #include "codeintel/beautifier/uCodeFormatOptions.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,9 +20,6 @@ enum TCodeFormatCallbackType
     cfctProgress,
     cfctHide
 };
-
-// Progress of a run: (type, characters consumed, characters in all).
-using TCodeFormatCallback = std::function<void(TCodeFormatCallbackType, int, int)>;
 
 // The kinds of PHP token text that formatting with these options may change, as the token check
 // (scripts/beautify-check.php) reads them: k keyword case, c and p comments and doc comments
@@ -63,16 +61,16 @@ struct TCodeFormatBlock
 // The PHP code beautifier: re-indents PHP blocks by their nesting, normalises spaces, places
 // braces, limits blank lines, re-flows comments and wraps long lines in one pass over the syntax
 // engine's tokens. Text outside PHP blocks is copied unchanged.
-class TWebCodeFormat
+class TWebCodeFormat : public QObject
 {
+    Q_OBJECT
+
 public:
     // Milliseconds of a monotonic clock, which paces the progress events.
     using TTickCount = std::function<quint64()>;
     // Without a clock, the system's monotonic clock.
-    explicit TWebCodeFormat(TTickCount tickCount = {});
-    ~TWebCodeFormat();
-    TWebCodeFormat(const TWebCodeFormat &) = delete;
-    TWebCodeFormat &operator=(const TWebCodeFormat &) = delete;
+    explicit TWebCodeFormat(TTickCount tickCount = {}, QObject *parent = nullptr);
+    ~TWebCodeFormat() override;
 
     TCodeFormatOptions &Options() { return FOptions; }
     const TCodeFormatOptions &Options() const { return FOptions; }
@@ -84,13 +82,17 @@ public:
     void SetLineBreak(const QString &lineBreak) { FLineBreak = lineBreak; }
 
     unsigned ProgressUpdateTime = 500; // least milliseconds between two progress events
-    TCodeFormatCallback OnProgress;
 
     // Formats the lines. After a failure the result is the input text as it was.
     void FormatLines(const QStringList &lines, bool &success, QString &result);
     // Formats the source's lines into the target; the caret goes to the start of the token it
     // stood in and keeps its distance from the top line. A failed run leaves the target alone.
     bool FormatEditor(ICodeFormatEditor &source, ICodeFormatEditor &target, bool replaceAsEdit);
+
+signals:
+    // Progress of a run: (type, characters consumed, characters in all). A run reports it when
+    // the signal is connected as the run starts.
+    void OnProgress(TCodeFormatCallbackType type, int progress, int maximum);
 
 private:
     // The run and the writer.
@@ -162,6 +164,8 @@ private:
     qint64 FProgressPosition = 0;
     qint64 FProgressMax = 0;
     bool FProgressShown = false;
+    // The run reports its progress.
+    bool FProgressWanted = false;
     bool FNothingWritten = true;
     bool FInPhp = false;
     int FDepth = 0;

@@ -721,10 +721,10 @@ void TMainFormCodeCommands::btn_ce_configureClick()
 void TMainFormCodeCommands::CreateJumpHistory()
 {
     FWebJumpHistoryManager = new TWebJumpHistoryManager(this);
-    FWebJumpHistoryManager->OnExecute = [this](QObject *, const QString &fileName,
-                                               TBufferCoord caret) {
-        FHost.Documents.GoToHistoryPlace(fileName, caret);
-    };
+    connect(FWebJumpHistoryManager, &TWebJumpHistoryManager::OnExecute, this,
+            [this](const QString &fileName, TBufferCoord caret) {
+                FHost.Documents.GoToHistoryPlace(fileName, caret);
+            });
     FHost.Documents.SetJumpHistory(FWebJumpHistoryManager);
     FJumpHistoryButtons = new TWebJumpHistoryButtons(FWebJumpHistoryManager, this);
 

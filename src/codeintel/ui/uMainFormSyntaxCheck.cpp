@@ -28,7 +28,7 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(THost &host, TMainFormCodeCommands &c
     if (TWebCodeManager *manager = commands.CodeManager()) {
         // As the window is designed; the settings turn it on.
         manager->SyntaxCheck().PhpSyntaxCheck = false;
-        manager->SyntaxCheckEncoder = [this](QObject *editor, const QByteArray &utf8) {
+        manager->SetSyntaxCheckEncoder([this](QObject *editor, const QByteArray &utf8) {
             for (TDocumentWindow *window : FHost.Documents.Documents()) {
                 if (window->EditMemo() != editor)
                     continue;
@@ -41,7 +41,7 @@ TMainFormSyntaxCheck::TMainFormSyntaxCheck(THost &host, TMainFormCodeCommands &c
                 return EncodeDocument(QString::fromUtf8(utf8), encoding, bom);
             }
             return utf8;
-        };
+        });
         connect(manager, &TWebCodeManager::OnWebSyntaxCheck, this,
                 &TMainFormSyntaxCheck::WebCodeManagerWebSyntaxCheck);
         connect(manager, &TWebCodeManager::OnPhpSyntaxCheck, this,

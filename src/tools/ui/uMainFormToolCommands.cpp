@@ -139,11 +139,9 @@ void TMainFormToolCommands::CreateCommands()
     FDatabasePanel->CreateCommands();
     FHost.Commands.Binder()->On(cmd::btnToolsFileAssc, this,
                                 &TMainFormToolCommands::btnToolsFileAsscClick);
-    if (TWebCodeFormat *format = FHost.Code->WebCodeFormat()) {
-        format->OnProgress = [this](TCodeFormatCallbackType type, int progress, int maximum) {
-            WebCodeFormatProgress(type, progress, maximum);
-        };
-    }
+    if (TWebCodeFormat *format = FHost.Code->WebCodeFormat())
+        connect(format, &TWebCodeFormat::OnProgress, this,
+                &TMainFormToolCommands::WebCodeFormatProgress);
 }
 
 void TMainFormToolCommands::createPhpCommands()

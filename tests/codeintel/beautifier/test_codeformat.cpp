@@ -435,11 +435,12 @@ private slots:
         QList<int> positions;
         quint64 now = 0, step = 0;
         TWebCodeFormat f([&now, &step] { return now += step; });
-        f.OnProgress = [&](TCodeFormatCallbackType type, int position, int max) {
-            events << type;
-            positions << position;
-            QVERIFY(position <= max);
-        };
+        QObject::connect(&f, &TWebCodeFormat::OnProgress,
+                         [&](TCodeFormatCallbackType type, int position, int max) {
+                             events << type;
+                             positions << position;
+                             QVERIFY(position <= max);
+                         });
         QStringList lines{"<?php"};
         for (int i = 0; i < 50; ++i)
             lines << QStringLiteral("$a%1 = %1;").arg(i);

@@ -56,6 +56,24 @@ private:
     TWebCodeManager &FManager;
 };
 
+// The test editors as the manager reaches them; no parameter hint window.
+class TTestInsightHost : public ICodeInsightHost
+{
+public:
+    explicit TTestInsightHost(TWebCodeManager &m) : FManager(m) { m.SetInsightHost(this); }
+    ~TTestInsightHost() override { FManager.SetInsightHost(nullptr); }
+
+    ICodeInsightEditor *InsightEditorOf(QObject *editor) override
+    {
+        return static_cast<TInsightTestEditor *>(editor);
+    }
+    void ActivateParamHint(QObject *) override {}
+    bool ParamHintVisible() const override { return false; }
+
+private:
+    TWebCodeManager &FManager;
+};
+
 bool readEditor(QObject *editor, QByteArray &text)
 {
     const auto *e = static_cast<TInsightTestEditor *>(editor);
@@ -68,13 +86,7 @@ bool readEditor(QObject *editor, QByteArray &text)
 
 struct TSession
 {
-    TSession()
-    {
-        m.SetEditorTextReader(readEditor);
-        m.InsightEditorOf = [](QObject *e) -> ICodeInsightEditor * {
-            return static_cast<TInsightTestEditor *>(e);
-        };
-    }
+    TSession() { m.SetEditorTextReader(readEditor); }
     // Queues the file, binds it to the editor and waits for its parse. The queue is held
     // meanwhile, as the main window holds it, so the thread reads the editor, not the empty file.
     void open(const QString &name, TInsightTestEditor &editor, bool activate = true)
@@ -113,6 +125,7 @@ struct TSession
     QTemporaryDir dir;
     TWebCodeManager m;
     TRecordingPopup popup{m};
+    TTestInsightHost host{m};
 };
 
 const char *const Shop = "<?php\n"

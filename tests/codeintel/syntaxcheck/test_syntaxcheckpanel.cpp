@@ -180,6 +180,20 @@ private slots:
         window->EditMemo()->SetModified(false);
     }
 
+    // The interpreter reads the text in its document's encoding, byte order mark included: PHP
+    // then refuses a strict_types declaration, which must come first.
+    void checkedAsEncoded()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("strict.php");
+        writeAll(file, "\xEF\xBB\xBF<?php\ndeclare(strict_types=1);\necho 1;\n");
+        TMainForm form(QStringList{});
+        QVERIFY(openInForm(form, file));
+        QVERIFY(form.ActiveDocument()->File().FWithBom);
+        QTRY_COMPARE_WITH_TIMEOUT(form.ActiveDocument()->Gutter()->PhpErrorLine(), 1, 30000);
+        QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString("PHP error!"));
+    }
+
     // A document made with File > New > PHP is checked as it is typed, and the code explorer
     // follows it through Save As and a switch to another document and back.
     void newDocumentIsFollowed()

@@ -12,18 +12,12 @@ TCodeCompletionHooks::TCodeCompletionHooks(TWebCodeManager *manager, QWidget *wi
     : QObject(manager), FManager(manager), FPopup(new TWebCodeCompletion(manager, window)),
       FHint(new TCodeParamHintWindow(window))
 {
-    FManager->InsightEditorOf = [this](QObject *editor) -> ICodeInsightEditor * {
-        return InsightEditor(editor);
-    };
-    FManager->ParamHintActivator = [this](QObject *editor) { ActivateParamHint(editor); };
-    FManager->ParamHintVisible = [this] { return FHint && FHint->isVisible(); };
+    FManager->SetInsightHost(this);
 }
 
 TCodeCompletionHooks::~TCodeCompletionHooks()
 {
-    FManager->InsightEditorOf = nullptr;
-    FManager->ParamHintActivator = nullptr;
-    FManager->ParamHintVisible = nullptr;
+    FManager->SetInsightHost(nullptr);
     delete FPopup.data();
     delete FHint.data();
 }
@@ -61,6 +55,16 @@ TCodeEditorNavigator *TCodeCompletionHooks::InsightEditor(const QObject *editor)
 {
     const auto it = FEditors.find(editor);
     return it == FEditors.end() ? nullptr : it->second.get();
+}
+
+ICodeInsightEditor *TCodeCompletionHooks::InsightEditorOf(QObject *editor)
+{
+    return InsightEditor(editor);
+}
+
+bool TCodeCompletionHooks::ParamHintVisible() const
+{
+    return FHint && FHint->isVisible();
 }
 
 bool TCodeCompletionHooks::isCurrent(const QObject *editor) const

@@ -4,6 +4,8 @@
 // editor, the key hooks that hand the current editor's keys and typed characters to the code
 // manager, the completion popup and the parameter hint window.
 
+#include "codeintel/insight/CodeInsightHost.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -18,7 +20,7 @@ class TWebCodeCompletion;
 class TWebCodeManager;
 class QWidget;
 
-class TCodeCompletionHooks : public QObject
+class TCodeCompletionHooks : public QObject, public ICodeInsightHost
 {
     Q_OBJECT
 
@@ -33,12 +35,14 @@ public:
     TWebCodeCompletion *Popup() const;
     TCodeParamHintWindow *HintWindow() const;
     // Builds and shows the parameter hint at the editor's caret.
-    void ActivateParamHint(QObject *editor);
+    void ActivateParamHint(QObject *editor) override;
+    bool ParamHintVisible() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ICodeInsightEditor *InsightEditorOf(QObject *editor) override;
     bool isCurrent(const QObject *editor) const;
 
     TWebCodeManager *FManager;

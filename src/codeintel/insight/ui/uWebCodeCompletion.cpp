@@ -345,7 +345,7 @@ void TWebCodeCompletion::PlaceForm()
         VT->setGeometry(0, paneHeight, width(), listHeight);
         FShownAbove = true;
         FManager->SetCompletionListAbove(true);
-        if (FManager->ParamHintVisible && FManager->ParamHintVisible())
+        if (FManager->ParamHintVisible())
             FManager->ShowParamHint();
     } else {
         VT->setGeometry(0, 0, width(), listHeight);
