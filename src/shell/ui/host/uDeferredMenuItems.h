@@ -10,11 +10,11 @@ class QMenu;
 class QToolBar;
 
 // A menu that takes its items in when it is first opened, or when the menu holding it is: a menu
-// connects itself to each item it holds, which for the insert menus' hundreds of items was a good
-// part of the main window's making, and most of those menus are never opened in a session. Each
-// item is made at once, as a child of its menu, so that name lookups, the command binder and the
-// command states reach it from the start; only its place in the menu waits. Items keep the order
-// they were added in; a deferred menu takes all its items through here.
+// connects itself to each item it holds (by signature, the slow way), and the insert menus hold
+// some three hundred items that most sessions never open. Each item is made at once, as a child
+// of its menu, so that name lookups, the command binder and the command states reach it from the
+// start; only its place in the menu waits. Items keep the order they were added in; a deferred
+// menu takes all its items through here.
 class TDeferredMenuItems : public QObject
 {
     Q_OBJECT
