@@ -5,6 +5,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uBodyTagImport.h"
+#include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/controls/uHTMLColorPalette.h"
 #include "authoring/ui/controls/uScreenColorPicker.h"
 #include "authoring/ui/controls/uUpDownBox.h"
@@ -32,6 +33,7 @@
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/uCommandNames.h"
 
+#include "../MenuClicks.h"
 #include "../ModalReply.h"
 #include "../ScreenPixels.h"
 #include "EditorMarks.h"
@@ -53,6 +55,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -147,6 +150,7 @@ private slots:
     void htmlLaunchers();
     void markupToolbarRows();
     void insertItemsWantADocument();
+    void insertSubmenusOpenWhole();
     void newFileDialog();
     void enterInTemplateCategories();
 };
@@ -826,6 +830,95 @@ void TestInsertCommands::insertItemsWantADocument()
     for (const char *name : {"ItemBold", "ItemLayer", "ItemHidden", "btnChar"})
         QVERIFY2(item(name) && item(name)->isEnabled(), name);
     QVERIFY(m_form->AuthoringCommands()->HtmlCommands->FontBox->isEnabled());
+}
+
+namespace {
+
+QStringList itemNames(const QMenu *menu)
+{
+    QStringList names;
+    for (const QAction *item : menu->actions())
+        names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    return names;
+}
+
+// Clicks the item of an open menu and waits for its submenu.
+QMenu *openSubmenu(QMenu *menu, QAction *entry)
+{
+    if (!menu->actions().contains(entry))
+        return nullptr;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    if (!QTest::qWaitFor([entry] { return entry->menu()->isVisible(); }))
+        return nullptr;
+    return entry->menu();
+}
+
+} // namespace
+
+// The insert submenus and the PHP toolbar's drop-downs hold every item, in order, the first time
+// the user opens them, and run them; the items answer to their names before that.
+void TestInsertCommands::insertSubmenusOpenWhole()
+{
+    TCodeEditor *edit = newDocument("a‸b");
+    QVERIFY(item("btn_item_php_servervariables1"));
+    QVERIFY(item("btn_toolbar_phpdoc_1"));
+
+    // PHP > Server Variables > the first key, with the mouse.
+    QAction *php = item(cmd::MenuItemPHP);
+    QTest::mouseClick(m_form->menuBar(), Qt::LeftButton, {},
+                      m_form->menuBar()->actionGeometry(php).center());
+    QTRY_VERIFY(php->menu()->isVisible());
+    QMenu *server = openSubmenu(php->menu(), item("btn_item_php_servervariables"));
+    QVERIFY(server);
+    QStringList expected;
+    for (int i = 1; i <= PhpServerVariables().size(); ++i)
+        expected << QStringLiteral("btn_item_php_servervariables%1").arg(i);
+    QCOMPARE(itemNames(server), expected);
+    QAction *first = item("btn_item_php_servervariables1");
+    QTest::mouseClick(server, Qt::LeftButton, {}, server->actionGeometry(first).center());
+    QTRY_VERIFY(!php->menu()->isVisible());
+    QCOMPARE(get(edit), "a" + PhpServerVariableText(PhpServerVariables().first()) + "‸b");
+
+    // The hidden PHP toolbar shown from View > Toolbars: its Statements drop-down.
+    auto *toolbar = m_form->findChild<QToolBar *>(cmd::ToolbarPHP);
+    QVERIFY(toolbar && !toolbar->isVisible());
+    chooseMenuItem(m_form, item(cmd::MenuItemOptionsToolbarPHP));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(toolbar->isVisible());
+    auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(item("ItemPHPStatements")));
+    QVERIFY(button && button->isEnabled());
+    set(edit, "⟨x⟩");
+    expected.clear();
+    for (const TInsertWrapText &row : PhpControlTexts(QString()))
+        expected << QString::fromLatin1(row.Handler).chopped(5);
+    expected << "-"
+             << "itemPHPCS_14"
+             << "itemPHPCS_16"
+             << "itemPHPCS_15"
+             << "itemPHPCS_17";
+    // The drop-down runs while it is open: seen and chosen from there.
+    QMenu *statements = button->menu();
+    QStringList seen;
+    QTimer::singleShot(0, statements, [statements, &seen, this] {
+        if (!QTest::qWaitFor([statements] { return statements->isVisible(); })) {
+            statements->close();
+            return;
+        }
+        seen = itemNames(statements);
+        QAction *include = item("itemPHPCS_14");
+        QTest::mouseClick(statements, Qt::LeftButton, {},
+                          statements->actionGeometry(include).center());
+        // A click that chose nothing must not leave the test waiting in the open drop-down.
+        statements->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!statements->isVisible());
+    QCOMPARE(seen, expected);
+    const TInsertWrapText wrap = PhpFileTexts().first();
+    QVERIFY2(get(edit).startsWith(wrap.Before) && get(edit).contains("x"), qPrintable(get(edit)));
+    chooseMenuItem(m_form, item(cmd::MenuItemOptionsToolbarPHP));
+    QTRY_VERIFY(!toolbar->isVisible());
 }
 
 // The launchers open their dialogs modally, with their pre-fills.

@@ -5,6 +5,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -46,7 +47,7 @@ TPhpInsertCommands::TPhpInsertCommands(THost &host, TInsertionChannel *channel)
 QAction *TPhpInsertCommands::addItem(QMenu *menu, const QString &name, const QString &caption,
                                      const QString &handler)
 {
-    QAction *item = menu->addAction(caption);
+    QAction *item = TDeferredMenuItems::AddItem(menu, caption);
     item->setObjectName(name);
     FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
@@ -92,6 +93,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
             QLatin1String(tags.at(0).Handler));
     // The other tag forms sit in a hidden submenu.
     QMenu *define = head->addMenu(tr("Define PHP"));
+    TDeferredMenuItems::Defer(define, php);
     define->setObjectName(QStringLiteral("btn_item_php_define"));
     define->menuAction()->setObjectName(QStringLiteral("btn_item_php_define"));
     define->menuAction()->setVisible(false);
@@ -101,6 +103,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
             ->setVisible(i < 3);
 
     QMenu *statements = head->addMenu(tr("Statements"));
+    TDeferredMenuItems::Defer(statements, php);
     statements->menuAction()->setObjectName(QStringLiteral("btn_item_php_statements"));
     const QList<TInsertWrapText> controls = PhpControlTexts(indent);
     for (int i = 0; i < controls.size(); ++i)
@@ -108,6 +111,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
                 QLatin1String(controls.at(i).Caption), QLatin1String(controls.at(i).Handler));
 
     QMenu *files = head->addMenu(tr("Files"));
+    TDeferredMenuItems::Defer(files, php);
     files->menuAction()->setObjectName(QStringLiteral("btn_item_php_files"));
     static const char *const fileItems[] = {"btn_item_php_includefile", "btn_item_php_requirefile",
                                             "btn_item_php_includefileonce",
@@ -118,10 +122,11 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
                 QLatin1String(fileTexts.at(i).Handler));
 
     QMenu *server = head->addMenu(tr("Server Variables"));
+    TDeferredMenuItems::Defer(server, php);
     server->menuAction()->setObjectName(QStringLiteral("btn_item_php_servervariables"));
     const QStringList keys = PhpServerVariables();
     for (int i = 0; i < keys.size(); ++i) {
-        QAction *item = server->addAction(keys.at(i));
+        QAction *item = TDeferredMenuItems::AddItem(server, keys.at(i));
         item->setObjectName(QStringLiteral("btn_item_php_servervariables%1").arg(i + 1));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { ServerVariableClick(item); });
     }
@@ -142,18 +147,19 @@ void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
 {
     QAction *first = documentation->actions().value(0);
     auto *tagsMenu = new QMenu(tr("phpDocumentor Tags"), documentation);
+    TDeferredMenuItems::Defer(tagsMenu, documentation);
     tagsMenu->menuAction()->setObjectName(QStringLiteral("btn_phpdoc_tags"));
     QMenu *inlineTags = nullptr;
     for (const TPhpDocTag &tag : PhpDocTags()) {
         QMenu *menu = tagsMenu;
         if (tag.Number >= 30) {
             if (!inlineTags) {
-                inlineTags = tagsMenu->addMenu(tr("Inline Tags"));
+                inlineTags = TDeferredMenuItems::AddSubmenu(tagsMenu, tr("Inline Tags"));
                 inlineTags->menuAction()->setObjectName(QStringLiteral("btn_phpdoc_inline"));
             }
             menu = inlineTags;
         }
-        QAction *item = menu->addAction(QLatin1String(tag.Caption));
+        QAction *item = TDeferredMenuItems::AddItem(menu, QLatin1String(tag.Caption));
         item->setObjectName(QStringLiteral("btn_phpdoc_%1").arg(tag.Number));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { PhpDocTagClick(item); });
     }
@@ -170,6 +176,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     FHost.Commands.Binder()->Bind(insert, this, [this] { RunWrap("ItemPHPInsertPHPClick"); });
     FDocumentItems.append(insert);
     QMenu *define = addToolbarDropDown(toolbar, QStringLiteral("ItemPHPDefine"), tr("Define PHP"));
+    TDeferredMenuItems::Defer(define, toolbar);
     for (int i = 1; i < tags.size(); ++i)
         addItem(define, QStringLiteral("ItemPHPInsert%1").arg(i + 1),
                 QLatin1String(tags.at(i).Caption), QLatin1String(tags.at(i).Handler))
@@ -178,6 +185,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
 
     QMenu *declarations = addToolbarDropDown(
         toolbar, QStringLiteral("ItemPHPClassFunctionVariable"), tr("Class, Function, Variable"));
+    TDeferredMenuItems::Defer(declarations, toolbar);
     addItem(declarations, QStringLiteral("btnClass"), tr("Class"), QStringLiteral("btnClassClick"));
     addItem(declarations, QStringLiteral("btnFunction"), tr("Function"),
             QStringLiteral("btnFunctionClick"));
@@ -186,10 +194,11 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
 
     QMenu *statements =
         addToolbarDropDown(toolbar, QStringLiteral("ItemPHPStatements"), tr("Statements"));
+    TDeferredMenuItems::Defer(statements, toolbar);
     for (const TInsertWrapText &row : PhpControlTexts(indent))
         addItem(statements, toolbarName(row.Handler), QLatin1String(row.Caption),
                 QLatin1String(row.Handler));
-    statements->addSeparator();
+    TDeferredMenuItems::AddSeparator(statements);
     static const char *const fileItems[][2] = {{"itemPHPCS_14", "include"},
                                                {"itemPHPCS_16", "require"},
                                                {"itemPHPCS_15", "include_once"},
@@ -212,6 +221,7 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     });
     phpdoc->addSeparator();
     QMenu *tagsMenu = phpdoc->addMenu(tr("phpDocumentor Tags"));
+    TDeferredMenuItems::Defer(tagsMenu, phpdoc);
     tagsMenu->menuAction()->setObjectName(cmd::btn_phpdoc_tags_toolbar);
     FDocumentItems.append(tagsMenu->menuAction());
     QMenu *inlineTags = nullptr;
@@ -219,10 +229,10 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
         QMenu *menu = tagsMenu;
         if (tag.Number >= 30) {
             if (!inlineTags)
-                inlineTags = tagsMenu->addMenu(tr("Inline Tags"));
+                inlineTags = TDeferredMenuItems::AddSubmenu(tagsMenu, tr("Inline Tags"));
             menu = inlineTags;
         }
-        QAction *item = menu->addAction(QLatin1String(tag.Caption));
+        QAction *item = TDeferredMenuItems::AddItem(menu, QLatin1String(tag.Caption));
         item->setObjectName(QStringLiteral("btn_toolbar_phpdoc_%1").arg(tag.Number));
         const QString menuItem = QStringLiteral("btn_phpdoc_%1").arg(tag.Number);
         // Bound to the menu item's handler, which reads the menu item's caption.
@@ -236,13 +246,14 @@ void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
     QMenu *hidden =
         addToolbarDropDown(toolbar, QStringLiteral("ItemPHPphpDoc"), tr("phpDocumentor"));
     FDocumentItems.last()->setVisible(false);
-    QAction *block = hidden->addAction(tr("DocBlock"));
+    TDeferredMenuItems::Defer(hidden, toolbar);
+    QAction *block = TDeferredMenuItems::AddItem(hidden, tr("DocBlock"));
     block->setObjectName(QStringLiteral("TBXItem178"));
     block->setToolTip(QStringLiteral("/**\n*\n*\n*/"));
     FHost.Commands.Binder()->Bind(block, this, &TPhpInsertCommands::TBXItem178Click);
-    hidden->addSeparator();
+    TDeferredMenuItems::AddSeparator(hidden);
     for (const QString &tag : PhpDocFixedTags()) {
-        QAction *item = hidden->addAction(QLatin1Char('@') + tag);
+        QAction *item = TDeferredMenuItems::AddItem(hidden, QLatin1Char('@') + tag);
         item->setObjectName(QStringLiteral("btn_phpdoc_") + tag);
         FHost.Commands.Binder()->Bind(item, this, [this, tag] { PhpDocFixedTagClick(tag); });
     }
@@ -262,6 +273,7 @@ void TPhpInsertCommands::createJavaScriptStatements()
         FDocumentItems.append(js->menuAction());
     }
     QMenu *statements = js->addMenu(tr("Statements"));
+    TDeferredMenuItems::Defer(statements, js);
     statements->menuAction()->setObjectName(QStringLiteral("btnJavaScriptStatementsMenu"));
     const QList<TInsertWrapText> controls = PhpControlTexts(QString());
     for (int i = 0; i < controls.size(); ++i) {

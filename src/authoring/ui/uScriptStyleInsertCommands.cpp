@@ -12,6 +12,7 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
@@ -49,7 +50,7 @@ TScriptStyleInsertCommands::TScriptStyleInsertCommands(THost &host, TInsertionCh
 QAction *TScriptStyleInsertCommands::addWrapItem(QMenu *menu, const char *name,
                                                  const QString &caption, const QString &handler)
 {
-    QAction *item = menu->addAction(caption);
+    QAction *item = TDeferredMenuItems::AddItem(menu, caption);
     item->setObjectName(QLatin1String(name));
     FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
@@ -130,25 +131,29 @@ void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
                     QLatin1String(row.Handler));
     smarty->addSeparator();
     QMenu *builtIn = addInsertSubmenu(smarty, cmd::btnSmartyBuiltIn, tr("Built-in Functions"));
+    TDeferredMenuItems::Defer(builtIn, smarty);
     for (const TInsertWrapText &row : SmartyBuiltInTexts())
         addWrapItem(builtIn, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
     QMenu *custom = addInsertSubmenu(smarty, cmd::btnSmartyCustom, tr("Custom Functions"));
+    TDeferredMenuItems::Defer(custom, smarty);
     for (const TInsertWrapText &row : SmartyCustomTexts())
         addWrapItem(custom, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
     QMenu *variables =
         addInsertSubmenu(smarty, cmd::btnSmartyClassVariables, tr("Class Variables"));
+    TDeferredMenuItems::Defer(variables, smarty);
     const QStringList &names = SmartyClassVariables();
     for (int i = 0; i < names.size(); ++i) {
-        QAction *item = variables->addAction(names.at(i));
+        QAction *item = TDeferredMenuItems::AddItem(variables, names.at(i));
         item->setObjectName(QStringLiteral("btn_smarty_class_var_%1").arg(i + 1));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
     }
     QMenu *methods = addInsertSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
+    TDeferredMenuItems::Defer(methods, smarty);
     const QStringList &captions = SmartyClassMethods();
     for (int i = 0; i < captions.size(); ++i) {
-        QAction *item = methods->addAction(captions.at(i));
+        QAction *item = TDeferredMenuItems::AddItem(methods, captions.at(i));
         item->setObjectName(QStringLiteral("btn_smarty_class_met_%1").arg(i + 1));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { SmartyClassMethodClick(item); });
     }
