@@ -685,7 +685,7 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
 {
     FFile.FEncoding = document.Encoding;
     FFile.FWithBom = document.WithBom;
-    FFile.FLoadedLossy = !document.Lossless;
+    FFile.LoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
         FEditMemo->SetLineEnding(document.LineEnding);
     if (document.InUtf8)
@@ -732,7 +732,7 @@ void TMainChildForm::readDocument(const QByteArray &bytes)
 
 bool TMainChildForm::confirmLossySave(qsizetype unmappable)
 {
-    if (!FFile.FLoadedLossy && unmappable == 0)
+    if (!FFile.LoadedLossy && unmappable == 0)
         return true;
     QString text = FFile.FFileName + QStringLiteral("\n\n");
     text += unmappable > 0
