@@ -14,7 +14,6 @@
 #include "app/mainform/commands/uMainPrint.h"
 #include "app/mainform/uDocumentArea.h"
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugSessions.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
@@ -32,6 +31,7 @@
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uDebugService.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
@@ -265,8 +265,8 @@ void TMainChildForm::CreateEditorAids()
         return FindItems(FMainForm, FMainForm->MDIArea(), name).value(0);
     };
     FContextMenu->GotoDeclaration = [this](const QString &name) {
-        if (FMainForm->CodeCommands())
-            FMainForm->CodeCommands()->GotoDeclaration(name);
+        if (ICodeService *code = FMainForm->Host().Code)
+            code->GotoDeclaration(name);
     };
     // Made on the first right-click: its items take the state the commands have now.
     FContextMenu->ItemsMade = [this] {
@@ -609,7 +609,7 @@ void TMainChildForm::showActivation()
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
         FMainForm->CodeManager()->SetActiveEditor(FEditMemo))
-        FMainForm->CodeCommands()->ClearSyntaxCheckList();
+        FMainForm->Host().Code->ClearSyntaxCheckList();
     FEditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands. The main window's
     // items are gathered once for both: the editor and the popup menu's items.

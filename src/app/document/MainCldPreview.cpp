@@ -19,8 +19,6 @@
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uPhpMessageModel.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -539,7 +537,7 @@ void TDocumentPreview::btn_previewClick()
         }
         FMainForm->Host().Tools->ShowPhpMessages(true);
         ShowPreview(btn_preview());
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
@@ -580,7 +578,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
             return;
         }
         FMainForm->Host().Tools->ShowPhpMessages(false);
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         RunPhpScript(target);
         return;
     }
@@ -710,11 +708,11 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     if (page.open(QIODevice::ReadOnly))
         lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         FMainForm->Host().Tools->ShowPhpMessages(askArguments);
         FMainForm->Host().Tools->ParsePhpOutput(lines, GetFileName(script), FWindow);
     }
-    const bool listed = !FMainForm->Host().Tools->PhpMessages()->Messages().isEmpty();
+    const bool listed = FMainForm->Host().Tools->HasPhpMessages();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview());
         showUrl(QUrl::fromLocalFile(result.OutputFile));

@@ -405,6 +405,12 @@ private:
     void CreateHost();
     void CreateCommandOwners();
     void CreateSubsystemCommands();
+    // The code manager, handed to the code commands.
+    void CreateCodeManager();
+    // The subsystems' files of the user data folder, read while the window is made and written
+    // at closing (each failure added to `errors`).
+    void LoadSubsystemFiles();
+    void SaveSubsystemFiles(QStringList *errors);
     // Connects the jumps of the debugger's windows.
     void ConnectDebuggerWindows();
     friend class TMainMenus;

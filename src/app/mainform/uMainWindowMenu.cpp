@@ -8,18 +8,18 @@
 #include "app/mainform/uDocumentTabMarks.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainRecentFiles.h"
-#include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uSearchService.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -384,17 +384,15 @@ void TMainWindowMenu::UpdateCommandState(int count)
             FForm->SetItemEnabled(name, false);
         FForm->setWindowTitle(TfrmConstants::ProgramTitle());
         FForm->MainStatusBar()->ClearDocumentLabels();
-        if (const TMainFormCodeCommands *code = FForm->CodeCommands())
-            for (QComboBox *box : {code->ClassList(), code->FunctionList()})
-                if (box)
-                    box->clear();
+        if (ICodeService *code = FForm->Host().Code)
+            code->ClearDeclarationLists();
         FForm->FCentral->setCurrentWidget(FForm->OpstartPanel);
         FForm->FRecent->actLoadMRU();
     }
     FForm->SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
-    if (FForm->AuthoringCommands())
-        FForm->AuthoringCommands()->UpdateCommandState(n);
-    if (FForm->SearchCommands())
-        FForm->SearchCommands()->UpdateCommandState(n);
+    if (IAuthoringService *authoring = FForm->Host().Authoring)
+        authoring->UpdateCommandState(n);
+    if (ISearchService *search = FForm->Host().Search)
+        search->UpdateCommandState(n);
     FForm->tFixGettingStarted->start();
 }

@@ -10,9 +10,10 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
-#include "tools/ui/dlgConfigPhpManual.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -280,8 +281,7 @@ void THelpPanel::ShowPanel()
 
 void THelpPanel::ShowManualNotice()
 {
-    Tdlg_config_phpmanual notice(FMainForm);
-    notice.exec();
+    FMainForm->Host().Tools->ShowPhpManualNotice(FMainForm);
     FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual"));
 }
 
