@@ -2,6 +2,7 @@
 // share/tarvelo/Data, where the installed program finds them, and nothing is created beside the
 // installed program.
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/settings/uUserData.h"
@@ -28,13 +29,13 @@ int installedCheck(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TMainForm form;
-    form.CreateProgramForms();
-    TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
+    TMainAssembly::CreateProgramForms(form);
+    TCodeLibraryPanel *panel = TMainAssembly::AuthoringCommands(form)->CodeLibrary;
     QStringList warnings;
     panel->ShowWarning = [&warnings](const QString &text) { warnings << text; };
     form.show();
     FindDockForm("frmDockCodeLibraries")->show();
-    form.AuthoringCommands()->LoadDefaultCodeLibrary();
+    TMainAssembly::AuthoringCommands(form)->LoadDefaultCodeLibrary();
     QTreeWidget *tree = panel->Controls().CodeLib;
     int functions = 0;
     QTreeWidgetItem *top = tree->topLevelItem(0);

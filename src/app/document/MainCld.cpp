@@ -13,6 +13,7 @@
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainPrint.h"
 #include "app/mainform/uDocumentArea.h"
+#include "app/mainform/uMainPreview.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugSessions.h"
 #include "shell/dlgConstants.h"
@@ -245,7 +246,7 @@ void TMainChildForm::MakeToolbar()
     FPreview->MakeViewButtons(FEditorToolbar);
     FToolbar = new TDocumentToolbar(this, FMainForm->Host().Commands);
     connect(FToolbar, &TDocumentToolbar::ConfigureDebugging, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("debugger")); });
+            [this] { FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger")); });
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);
 }
@@ -1025,7 +1026,7 @@ TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString
 
 bool TMainChildForm::PrintDocument(TDocumentPrinter *printer, int selectedOnly)
 {
-    return PrintDocumentWindow(FMainForm, this, printer, selectedOnly);
+    return PrintDocumentWindow(FMainForm->Host().Workbench, this, printer, selectedOnly);
 }
 
 void TMainChildForm::WrapSelection(const QString &opening, const QString &closing)
@@ -1079,8 +1080,9 @@ void TMainChildForm::CreateHighlighterMenu()
             &TMainChildForm::SelectHighlighterItem);
     connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseSqlDialect, this,
             &TMainChildForm::SelectSqlDialect);
-    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters")); });
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this, [this] {
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
+    });
 }
 
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)

@@ -3,6 +3,7 @@
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/uMainMenus.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uSearchService.h"
@@ -19,7 +20,7 @@ TMainCldKeys::TMainCldKeys(TMainChildForm *window, TMainForm *mainForm)
 void TMainCldKeys::SetCompletionShortcut()
 {
     FWindow->EditMemo()->ClearCompletionKeys();
-    FWindow->EditMemo()->AddCompletionKey(FMainForm->CompletionShortcut());
+    FWindow->EditMemo()->AddCompletionKey(FMainForm->Menus()->CompletionShortcut());
 }
 
 void TMainCldKeys::PrintFileName()

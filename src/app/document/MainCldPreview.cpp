@@ -8,6 +8,7 @@
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uElidedToolButton.h"
 #include "app/document/uPreviewRuler.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
@@ -329,7 +330,7 @@ TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
     menu->addSeparator();
     QAction *configure = menu->addAction(tr("Configure External Browsers..."));
     connect(configure, &QAction::triggered, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("browsers")); });
+            [this] { FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("browsers")); });
     return items;
 }
 
@@ -339,7 +340,7 @@ void TDocumentPreview::PopupMenuPopup(QMenu *menu)
         const QVariant target = item->property("tvTarget");
         if (target.isValid())
             item->setEnabled(
-                !FMainForm->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
+                !FMainForm->Preview()->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
     }
     if (QAction *root = menu->findChild<QAction *>(cmd::btn_localhost_root))
         root->setEnabled(
@@ -532,7 +533,7 @@ void TDocumentPreview::btn_previewClick()
             btn_editClick();
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                                   TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
         FMainForm->Host().Tools->ShowPhpMessages(true);
@@ -574,7 +575,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                 .isEmpty()) {
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                                   TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
         FMainForm->Host().Tools->ShowPhpMessages(false);
@@ -590,7 +591,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                 : FMainForm->UserDataFolder() + (xml ? QStringLiteral("Tarvelo_output_tmp.xml")
                                                      : QStringLiteral("Tarvelo_output_tmp.htm"));
         if (writeCopy(copy)) {
-            FMainForm->StartBrowser(target, fileArguments(target, copy, true));
+            FMainForm->Preview()->StartBrowser(target, fileArguments(target, copy, true));
             FWindow->AddTempFile(copy);
         }
     }
@@ -609,7 +610,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
     if (plan.Program.isEmpty()) {
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
         return;
     }
     if (FRun->IsRunning()) {
@@ -683,8 +684,8 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     panel_run->setVisible(!outcome.isEmpty());
 
     for (const QString &path : {result.OutputFile, script}) {
-        if (!FMainForm->TemporaryFiles().contains(path))
-            FMainForm->TemporaryFiles().append(path);
+        if (!FMainForm->TempFiles().contains(path))
+            FMainForm->TempFiles().append(path);
         FWindow->AddTempFile(path);
     }
 
@@ -723,7 +724,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     } else if (target != TMainForm::ptNone) {
         if (listed)
             FMainForm->Host().Tools->ShowPhpMessages(true);
-        FMainForm->StartBrowser(target, fileArguments(target, result.OutputFile, true));
+        FMainForm->Preview()->StartBrowser(target, fileArguments(target, result.OutputFile, true));
     }
     emit runFinished();
 }
@@ -769,7 +770,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
         showUrl(QUrl::fromLocalFile(copy));
         return;
     }
-    FMainForm->StartBrowser(target, fileArguments(target, copy, saved));
+    FMainForm->Preview()->StartBrowser(target, fileArguments(target, copy, saved));
 }
 
 // --- Local web server ----------------------------------------------------------------------------
@@ -848,7 +849,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
             if (QAction *overview = FMainForm->findChild<QAction *>(cmd::btn_project_overview))
                 overview->trigger();
         } else {
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
         }
         return;
     }
@@ -873,7 +874,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
         ShowPreview(btn_localhost());
         return;
     }
-    FMainForm->StartBrowser(target, {address});
+    FMainForm->Preview()->StartBrowser(target, {address});
     btn_editClick();
 }
 

@@ -202,7 +202,7 @@ void TMainForm::FormCreate()
 
     // The toolbar half of the last arrangement and the command keys stored with it.
     SpTBXCustomizer1->Load();
-    aSetShortcutExecute();
+    FMenus->aSetShortcutExecute();
 
     LoadSubsystemFiles();
 
@@ -284,7 +284,7 @@ void TMainForm::showEvent(QShowEvent *event)
         FFirstShowDone = true;
         RestoreSettingsStore();
         StorageRestorePlacement();
-        LoadDockLayout(LastUsedLayoutName());
+        LoadDockLayout(TDockLayouts::LastUsedLayoutName());
         RefreshLayoutList(QStringLiteral("default"));
     }
     FormShow();
@@ -353,7 +353,7 @@ void TMainForm::StorageBeforeSavePlacement()
 
 void TMainForm::StorageSavePlacement()
 {
-    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), ProjectIndex() + 1);
+    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), FHost->Projects->ProjectIndex() + 1);
 }
 
 void TMainForm::LoadDataFiles()
@@ -438,11 +438,6 @@ void TMainForm::DeleteTemporaryFiles()
 
 // --- Docking layouts ----------------------------------------------------------------------------
 
-QString TMainForm::LastUsedLayoutName()
-{
-    return TDockLayouts::LastUsedLayoutName();
-}
-
 void TMainForm::LoadDockLayout(const QString &name)
 {
     FLayouts->LoadDockLayout(name);
@@ -468,114 +463,9 @@ void TMainForm::RefreshLayoutList(const QString &name)
     FLayouts->RefreshLayoutList(name);
 }
 
-bool TMainForm::SaveNamedLayout(const QString &name)
-{
-    return FLayouts->SaveNamedLayout(name);
-}
-
-void TMainForm::LoadNamedLayout(const QString &name)
-{
-    FLayouts->LoadNamedLayout(name);
-}
-
-void TMainForm::DeleteNamedLayout(const QString &name)
-{
-    FLayouts->DeleteNamedLayout(name);
-}
-
-QList<QDockWidget *> TMainForm::DockableWindows() const
-{
-    return FLayouts->DockableWindows();
-}
-
-QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
-{
-    return FLayouts->DockableWindow(componentName);
-}
-
-void TMainForm::actSetThemeExecute()
-{
-    FThemes->actSetThemeExecute();
-}
-
-void TMainForm::MRU_ListClick(const QString &entry)
-{
-    FRecent->MRU_ListClick(entry);
-}
-
-void TMainForm::actOpenRecent()
-{
-    FRecent->actOpenRecent();
-}
-
-void TMainForm::ClearRecentFiles()
-{
-    FRecent->ClearRecentFiles();
-}
-
-QTreeWidget *TMainForm::StartRecentList() const
-{
-    return FRecent->StartRecentList();
-}
-
-void TMainForm::aResetMRUExecute()
-{
-    FRecent->aResetMRUExecute();
-}
-
 TMainChildForm *TMainForm::New()
 {
     return FNewDocuments->New();
-}
-
-TMainChildForm *TMainForm::NewPHP()
-{
-    return FNewDocuments->NewPHP();
-}
-
-TMainChildForm *TMainForm::NewHTML()
-{
-    return FNewDocuments->NewHTML();
-}
-
-TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
-{
-    return FNewDocuments->NewKind(syntaxItem, applyDefaultFormat);
-}
-
-TMainChildForm *TMainForm::actCloneFile()
-{
-    return FNewDocuments->actCloneFile();
-}
-
-int TMainForm::UntitledCount() const
-{
-    return FNewDocuments->UntitledCount();
-}
-
-TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
-{
-    return FNewDocuments->actNewDocumentTreeRunExecute();
-}
-
-QTreeWidget *TMainForm::NewDocumentTree() const
-{
-    return FNewDocuments->NewDocumentTree();
-}
-
-void TMainForm::PopupNewDocumentPopup()
-{
-    FNewDocuments->PopupNewDocumentPopup();
-}
-
-TWebUpdate *TMainForm::WebUpdate()
-{
-    return FHelpCommands->WebUpdate();
-}
-
-void TMainForm::CheckForUpdate(bool quiet)
-{
-    FHelpCommands->CheckForUpdate(quiet);
 }
 
 void TMainForm::RunPhpScript(TPreviewTarget target)
@@ -593,26 +483,6 @@ void TMainForm::HighlightInBrowser(QWidget *browser, const QString &text)
     FPreview->HighlightInBrowser(browser, text);
 }
 
-QString TMainForm::BrowserExecutable(TPreviewTarget target) const
-{
-    return FPreview->BrowserExecutable(target);
-}
-
-bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
-{
-    return FPreview->StartBrowser(target, arguments);
-}
-
-void TMainForm::ShowPreferencesPage(const QString &page)
-{
-    FPreview->ShowPreferencesPage(page);
-}
-
-THelpPanel *TMainForm::HelpPanel() const
-{
-    return FPreview->HelpPanel();
-}
-
 void TMainForm::OpenPhpManualPage(const QString &page)
 {
     FHelpCommands->OpenPhpManualPage(page);
@@ -621,11 +491,6 @@ void TMainForm::OpenPhpManualPage(const QString &page)
 void TMainForm::actLookup(const QString &name)
 {
     FHelpCommands->actLookup(name);
-}
-
-bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
-{
-    return FPrintCommands->ExportActiveDocument(format, fileName);
 }
 
 void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
@@ -646,36 +511,6 @@ void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
     }
 }
 
-void TMainForm::MenuItemFileSaveAllClick()
-{
-    FFileCommands->MenuItemFileSaveAllClick();
-}
-
-void TMainForm::MenuItemFileCloseClick()
-{
-    FFileCommands->MenuItemFileCloseClick();
-}
-
-void TMainForm::MenuItemFileCloseAllClick()
-{
-    FFileCommands->MenuItemFileCloseAllClick();
-}
-
-void TMainForm::ItemTabCloseOtherClick()
-{
-    FFileCommands->ItemTabCloseOtherClick();
-}
-
-void TMainForm::MenuItemFileRevertClick()
-{
-    FFileCommands->MenuItemFileRevertClick();
-}
-
-void TMainForm::MenuItemFileRenameClick()
-{
-    FFileCommands->MenuItemFileRenameClick();
-}
-
 void TMainForm::UpdateCommandState(int count)
 {
     FWindowMenu->UpdateCommandState(count);
@@ -685,11 +520,6 @@ void TMainForm::UpdateCommandState(int count)
 void TMainForm::actTabLayout()
 {
     FWindowMenu->actTabLayout();
-}
-
-void TMainForm::actChildCountShowIcons(int count)
-{
-    FWindowMenu->actChildCountShowIcons(count);
 }
 
 // The main window's document services: the one road by which a file becomes a document window,
@@ -936,7 +766,8 @@ void TMainForm::DocumentWindowClosed(TMainChildForm *window)
     if (windows.size() == 1 && windows.first() == window)
         UpdateCommandState(0);
     else
-        actChildCountShowIcons(int(windows.size()) - (windows.contains(window) ? 1 : 0));
+        FWindowMenu->actChildCountShowIcons(int(windows.size()) -
+                                            (windows.contains(window) ? 1 : 0));
 }
 
 void TMainForm::ApplyCodePageSetting()
@@ -1074,7 +905,7 @@ void TMainForm::RestoreSettingsStore()
 
     // Stored as index + 1, so a file without it, or 0, means no project.
     const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
-    SetProjectIndex(stored.isNull() ? -1 : stored.toInt() - 1);
+    FHost->Projects->SetProjectIndex(stored.isNull() ? -1 : stored.toInt() - 1);
 
     if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
         return;
@@ -1131,7 +962,7 @@ void TMainForm::ApplyHighlighterSettings()
     FHost->Code->ApplyCodeManagerSettings(FSettings);
 }
 
-void TMainForm::actSetChangesExecute()
+void TMainForm::actSetChanges()
 {
     FHighlighters->ApplyWebEngineOptions(FSettings);
     FHost->Code->ApplyCodeManagerSettings(FSettings);
@@ -1237,19 +1068,4 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     window->EditMemo()->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
     window->EditMemo()->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
     window->EditMemo()->setFocus();
-}
-
-void TMainForm::aSetShortcutExecute()
-{
-    FMenus->aSetShortcutExecute();
-}
-
-QKeySequence TMainForm::CompletionShortcut() const
-{
-    return FMenus->CompletionShortcut();
-}
-
-QList<QKeySequence> TMainForm::CommandKeys() const
-{
-    return FMenus->CommandKeys();
 }

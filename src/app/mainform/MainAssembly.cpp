@@ -129,16 +129,6 @@ bool TMainForm::AskInlineItemComment(QWidget *parent, const QString &header, QSt
     return Tdlg_insideitem::Ask(parent, header, comment);
 }
 
-int TMainForm::ProjectIndex() const
-{
-    return FProjectCommands->ProjectIndex();
-}
-
-void TMainForm::SetProjectIndex(int index)
-{
-    FProjectCommands->SetProjectIndex(index);
-}
-
 // --- The subsystems' steps of the main window's life ------------------------------------------
 
 void TMainForm::CreateCodeManager()
@@ -238,8 +228,9 @@ void TMainForm::actSetUpstartExecute()
     // The last project, when it is still in the projects document.
     const IXMLProjectsType *projects = ProjectCommands()->Projects();
     if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
-        ProjectIndex() >= 0 && projects && ProjectIndex() < projects->Count())
-        ProjectCommands()->LoadProject(projects->Project(ProjectIndex()));
+        FProjectCommands->ProjectIndex() >= 0 && projects &&
+        FProjectCommands->ProjectIndex() < projects->Count())
+        ProjectCommands()->LoadProject(projects->Project(FProjectCommands->ProjectIndex()));
     FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
 }
 

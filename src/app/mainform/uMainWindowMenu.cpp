@@ -4,6 +4,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uDocumentTabMarks.h"
 #include "app/mainform/uMainNewDocuments.h"
@@ -127,7 +128,7 @@ void TMainWindowMenu::CreateWindowCommands()
             window->actSave();
     });
     addTabItem(cmd::ItemTabSaveAll, tr("Save All"), "Ctrl+Shift+S",
-               [this] { FForm->MenuItemFileSaveAllClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileSaveAllClick(); });
     addTabItem(cmd::btn_tab_ftp_upload_file, tr("Save to FTP..."), nullptr, [this] {
         if (QAction *upload = FForm->findChild<QAction *>(cmd::btn_ftp_upload_file))
             upload->trigger();
@@ -138,14 +139,14 @@ void TMainWindowMenu::CreateWindowCommands()
     });
     PopupTabs->addSeparator();
     addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W",
-               [this] { FForm->MenuItemFileCloseClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileCloseClick(); });
     addTabItem(cmd::ItemTabCloseAll, tr("Close All"), nullptr,
-               [this] { FForm->MenuItemFileCloseAllClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileCloseAllClick(); });
     addTabItem(cmd::ItemTabCloseOther, tr("Close Other"), nullptr,
-               [this] { FForm->ItemTabCloseOtherClick(); });
+               [this] { FForm->FileCommands()->ItemTabCloseOtherClick(); });
     PopupTabs->addSeparator();
     addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr,
-               [this] { FForm->actCloneFile(); });
+               [this] { FForm->NewDocuments()->actCloneFile(); });
     addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N",
                [this] { FForm->NewDocuments()->btn_new_fileClick(); });
     QMenu *files = PopupTabs->addMenu(tr("Files"));
