@@ -25,6 +25,8 @@
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QEventLoop>
 #include <QMessageBox>
@@ -90,7 +92,7 @@ private:
 // not yet published, or its syntax check waiting or running.
 bool backgroundBusy(TMainForm &form)
 {
-    TWebCodeManager *manager = TMainAssembly::CodeManager(form);
+    TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
     TMainChildForm *window = TMainAssembly::ActiveDocument(form);
     if (!manager || !window)
         return false;

@@ -16,6 +16,8 @@
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -130,7 +132,7 @@ int main(int argc, char **argv)
 
     TMainForm form;
     TMainAssembly::CreateProgramForms(form);
-    TMainAssembly::Settings(form).SetValue("chkxDebugShowOutput.Checked", false);
+    TMainAssembly::Host(form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked", false);
     form.show();
     TfrmXdebugEventLog *log = TMainAssembly::DebugCommands(form)->frmXdebugEventLog();
     log->show();

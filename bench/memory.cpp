@@ -15,6 +15,8 @@
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,7 +50,7 @@ QByteArray phpDocument(int seed, qsizetype bytes)
 // parsed, or a syntax check waiting or running.
 bool backgroundBusy(TMainForm &form)
 {
-    TWebCodeManager *manager = TMainAssembly::CodeManager(form);
+    TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
     if (!manager)
         return false;
     if (manager->IsThreadWorking() || !manager->SyntaxCheckWorker()->IsWorkerIdle())

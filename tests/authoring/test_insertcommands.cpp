@@ -30,7 +30,9 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include "../ModalReply.h"
@@ -114,7 +116,7 @@ private slots:
         m_form = new TMainForm;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        TMainAssembly::SessionFiles(*m_form).IndentText = QStringLiteral("\t");
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QStringLiteral("\t");
     }
     void cleanupTestCase() { delete m_form; }
     void cleanup()
@@ -459,14 +461,15 @@ void TestInsertCommands::smartyFromCaptions()
 // The line follows the markup version; the break line does not.
 void TestInsertCommands::horizontalLine()
 {
-    const int version = TMainAssembly::Settings(*m_form).Int("cbVersionHTML.ItemIndex");
-    TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", 2);
+    const int version =
+        TMainAssembly::Host(*m_form).Workbench.Settings().Int("cbVersionHTML.ItemIndex");
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 2);
     triggerOn(cmd::btn_item_horizontalline, "a⟨x⟩b", "a<hr>‸b");
     triggerOn(cmd::btn_item_breakline, "‸", "<br />‸");
-    TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", 3);
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 3);
     triggerOn(cmd::btn_item_horizontalline, "a‸b", "a<hr />‸b");
     triggerOn(cmd::btn_item_breakline, "‸", "<br />‸");
-    TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", version);
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", version);
 }
 
 // The format list wraps as the menu's commands do; "Normal" is shown at start.
@@ -934,7 +937,8 @@ void TestInsertCommands::newFileDialog()
     }
     QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
     QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
-             TMainAssembly::Settings(*m_form).Checked("cb_intelligent_highlighter.Checked")
+             TMainAssembly::Host(*m_form).Workbench.Settings().Checked(
+                 "cb_intelligent_highlighter.Checked")
                  ? QString(cmd::SyntaxItemMulti2)
                  : QString(cmd::SyntaxItemPHP));
     {

@@ -8,7 +8,9 @@
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include "EditorMarks.h"
 
@@ -59,7 +61,7 @@ private slots:
         m_form = new TMainForm;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        TMainAssembly::SessionFiles(*m_form).IndentText = QStringLiteral("\t");
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QStringLiteral("\t");
     }
     void cleanupTestCase()
     {
@@ -175,16 +177,16 @@ private slots:
 
     void indentAndEnding()
     {
-        TMainAssembly::SessionFiles(*m_form).IndentText = QString();
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QString();
         QCOMPARE(channel()->IndentText(), QString());
-        TMainAssembly::SessionFiles(*m_form).IndentText = "  \n  ";
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = "  \n  ";
         QCOMPARE(channel()->IndentText(), QString("  \r\n  "));
-        TMainAssembly::SessionFiles(*m_form).IndentText = "\t";
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = "\t";
         QCOMPARE(EmptyElementEnding(2), QString(">"));
         QCOMPARE(EmptyElementEnding(3), QString(" />"));
-        TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", 0);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 0);
         QCOMPARE(channel()->EmptyElementEnding(), QString(">"));
-        TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", 4);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 4);
         QCOMPARE(channel()->EmptyElementEnding(), QString(" />"));
     }
 

@@ -16,6 +16,8 @@
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include "EditorMarks.h"
 
@@ -226,9 +228,10 @@ private slots:
         QFETCH(QString, snippet);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        TMainAssembly::Settings(*m_form).SetValue("chkEditorTabsToSpaces.Checked", tabsToSpaces);
-        QVERIFY(TMainAssembly::Settings(*m_form).SetValue("intEditorTabWidthUpDownSmall.Position",
-                                                          tabWidth));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkEditorTabsToSpaces.Checked",
+                                                                   tabsToSpaces);
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "intEditorTabWidthUpDownSmall.Position", tabWidth));
         choose(snippets(), "php", {{"s", snippet}});
         selectRow(snippets(), "s");
         QVERIFY(snippets()->UseItem->isEnabled());
@@ -276,9 +279,12 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, syntax);
-        TMainAssembly::Settings(*m_form).SetValue("chkEditorTabsToSpaces.Checked", true);
-        TMainAssembly::Settings(*m_form).SetValue("intEditorTabWidthUpDownSmall.Position", 2);
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkEditorTabsToSpaces.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "intEditorTabWidthUpDownSmall.Position", 2);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         choose(templates(), key, {{"t", "class A\n{\n\t[[|]]\n}"}});
         selectRow(templates(), "t");
         templates()->UseItem->trigger();
@@ -295,7 +301,8 @@ private slots:
 
     void intelligentHighlighter()
     {
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", true);
         choose(templates(), "html", {{"t", "<p></p>"}});
         selectRow(templates(), "t");
         templates()->UseClick();
@@ -307,7 +314,8 @@ private slots:
         templates()->UseClick();
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
                  QString("SyntaxItemXML"));
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
     }
 
     // New, Edit and Delete through the dialog, each written to the category's file at once.

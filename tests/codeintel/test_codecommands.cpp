@@ -15,7 +15,9 @@
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QCheckBox>
@@ -256,11 +258,13 @@ private slots:
         TMainForm form(QStringList{});
         TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         TWebJumpHistoryManager *history = commands->WebJumpHistoryManager();
-        TMainAssembly::CodeManager(form)->AddFile(file("shop.php"));
-        TMainAssembly::CodeManager(form)->AddFile(file("other.php"));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(file("shop.php"));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(file("other.php"));
         QVERIFY(form.OpenDocument(file("other.php")));
-        QTRY_VERIFY(TMainAssembly::CodeManager(form)->FileState(file("shop.php")) == cfsParsed &&
-                    TMainAssembly::CodeManager(form)->FileState(file("other.php")) == cfsParsed);
+        QTRY_VERIFY(TMainAssembly::Host(form).Code->CodeManager()->FileState(file("shop.php")) ==
+                        cfsParsed &&
+                    TMainAssembly::Host(form).Code->CodeManager()->FileState(file("other.php")) ==
+                        cfsParsed);
         TCodeEditor *other = TMainAssembly::ActiveDocument(form)->EditMemo();
         other->SetCaret(3, 2);
 
@@ -334,7 +338,7 @@ private slots:
         // Renamed and parsed again: the box keeps no selection.
         editor->SetCaret(6, 7);
         editor->insert("X");
-        TMainAssembly::CodeManager(form)->EditorChanged(editor);
+        TMainAssembly::Host(form).Code->CodeManager()->EditorChanged(editor);
         QTRY_COMPARE(itemTexts(classes), QStringList{"XShop"});
         QCOMPARE(classes->currentIndex(), -1);
     }
@@ -435,7 +439,7 @@ private slots:
         TMainForm form(QStringList{});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TWebCodeManager *manager = TMainAssembly::CodeManager(form);
+        TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
         QVERIFY(form.OpenDocument(file("big.php")));
         TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
@@ -497,7 +501,8 @@ private slots:
         }
 
         QVERIFY(form.OpenDocument(file("shop.php")));
-        QTRY_VERIFY(TMainAssembly::CodeManager(form)->FileState(file("shop.php")) == cfsParsed);
+        QTRY_VERIFY(TMainAssembly::Host(form).Code->CodeManager()->FileState(file("shop.php")) ==
+                    cfsParsed);
         const auto enabled = [&form](const char *name) {
             return TMainAssembly::Binder(form)->Items(name).value(0)->isEnabled();
         };

@@ -13,6 +13,8 @@
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 #include "syntax/WebLineSource.h"
 
 #include <QApplication>
@@ -467,8 +469,9 @@ private slots:
         QCOMPARE(panel->objectName(), QString("PanelContainerDocBrowser"));
         QCOMPARE(FindDockForm("frmDockCodeExplorer")->AdoptedPanel.data(), panel);
         QCOMPARE(commands->CodeExplorerFilter()->parentWidget(), panel);
-        QCOMPARE(TMainAssembly::CodeManager(form)->CodeExplorer(), static_cast<ICodeExplorer *>(e));
-        TMainAssembly::CodeManager(form)->AddFile(base);
+        QCOMPARE(TMainAssembly::Host(form).Code->CodeManager()->CodeExplorer(),
+                 static_cast<ICodeExplorer *>(e));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(base);
         form.show();
         FindDockForm("frmDockCodeExplorer")->show();
         QApplication::setActiveWindow(&form);
@@ -476,7 +479,8 @@ private slots:
         QVERIFY(form.OpenDocument(shop));
         TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
-        QTRY_COMPARE(TMainAssembly::CodeManager(form)->FileState(base), int(cfsParsed));
+        QTRY_COMPARE(TMainAssembly::Host(form).Code->CodeManager()->FileState(base),
+                     int(cfsParsed));
 
         commands->CodeExplorerDblClick(path(*e, {"Functions", "total()"}));
         QCOMPARE(editor->CaretLine(), 9);
@@ -571,8 +575,9 @@ private slots:
         QVERIFY(form.OpenDocument(file));
         TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
-        TCodeNavigator *nav = TMainAssembly::CodeManager(form)->Navigator();
-        QTRY_COMPARE(TMainAssembly::CodeManager(form)->FileState(file), int(cfsParsed));
+        TCodeNavigator *nav = TMainAssembly::Host(form).Code->CodeManager()->Navigator();
+        QTRY_COMPARE(TMainAssembly::Host(form).Code->CodeManager()->FileState(file),
+                     int(cfsParsed));
         window->EditMemo()->SetCaret(5, 5); // on return, after the brace in the string
         QVERIFY(nav->CommentFunction(editor, false, false));
         const QString expected = QStringList{"<?php",      "/* } */", "/**",

@@ -23,6 +23,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -71,18 +73,19 @@ struct Window
             QObject::connect(preferences, &QAction::triggered, &form, [this, preferences] {
                 preferencePages << preferences->property("tvPage").toString();
             });
-        TMainAssembly::Settings(form).SetValue(QStringLiteral("edt_php_debug.Text"),
-                                               QStringLiteral("php-cgi"));
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            QStringLiteral("edt_php_debug.Text"), QStringLiteral("php-cgi"));
         // The output page has its own test with a real engine.
-        TMainAssembly::Settings(form).SetValue(QStringLiteral("chkxDebugShowOutput.Checked"),
-                                               false);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            QStringLiteral("chkxDebugShowOutput.Checked"), false);
     }
     void Trigger(const char *name) { debug->Action(name)->trigger(); }
     // Listens on a free port, which the settings name too (they would move it back).
     void Listen()
     {
         const int port = freeSettingsPort();
-        QVERIFY(TMainAssembly::Settings(form).SetValue("up_xdebug_listenport.Position", port));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", port));
         debug->WebXdebugServer()->SetListenPort(port);
         QVERIFY(debug->WebXdebugServer()->Start());
         QTRY_VERIFY_WITH_TIMEOUT(debug->WebXdebugServer()->Listening(), WaitMs);
@@ -203,8 +206,8 @@ private slots:
         } rows[] = {
             {"no interpreter, no document",
              [](Window &w) {
-                 TMainAssembly::Settings(w.form).SetValue("edt_php_debug.Text",
-                                                          "/nonexistent/php-cgi");
+                 TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_php_debug.Text",
+                                                                           "/nonexistent/php-cgi");
              },
              {press(QMessageBox::Ok), closeModal},
              {notFound},
@@ -232,8 +235,8 @@ private slots:
             {"modified, Ignore", modify, {press(QMessageBox::Ignore)}, {modified}, {plain}, {}},
             {"saved, with a php.ini",
              [&](Window &w) {
-                 TMainAssembly::Settings(w.form).SetValue("edt_php_configuration.Text",
-                                                          "/etc/my php.ini");
+                 TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                     "edt_php_configuration.Text", "/etc/my php.ini");
                  w.form.OpenDocument(script);
              },
              {},
@@ -541,7 +544,8 @@ private slots:
         writeFile(script, "<?php\n");
         Window w;
         w.Listen();
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_output.Text", dir.path());
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text",
+                                                                  dir.path());
         QVERIFY(w.form.OpenDocument(script));
         w.Trigger(cmd::acDebugRunWithoutDebugger);
         {
@@ -575,10 +579,12 @@ private slots:
         QCOMPARE(w.starts[2].Arguments, profile + port);
         QCOMPARE(w.starts[2].Environment, cgi("", "") + QStringList{"XDEBUG_PROFILE=1"});
         QVERIFY(w.debug->Profiler()->ProfilingPending);
-        QCOMPARE(TMainAssembly::SessionFiles(w.form).DebugArguments.value(0), QString("a=1&b=%2"));
+        QCOMPARE(TMainAssembly::Host(w.form).Workbench.SessionFiles().DebugArguments.value(0),
+                 QString("a=1&b=%2"));
 
         // No viewer: the warning, nothing started.
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_viewer.Text", "/nonexistent/viewer");
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text",
+                                                                  "/nonexistent/viewer");
         TModalReply reply(press(QMessageBox::Ok));
         w.form.findChild<QAction *>(cmd::btnDebugWinCacheGrind)->trigger();
         QCOMPARE(reply.Text, QString("WinCacheGrind not found!\n\nProfilers are cachegrind files "
@@ -673,9 +679,9 @@ private slots:
         TMainFormProfilerCommands *profiler = w.debug->Profiler();
         const QString userTmp = profiler->UserTmpFolder();
         QDir().mkpath(userTmp);
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_output.Text", out);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text", out);
         const QString viewer = QStandardPaths::findExecutable("true");
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_viewer.Text", viewer);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
         writeFile(userTmp + "before.out", "x");
         profiler->WebXdebugServerSessionsCanAccept();
         profiler->ProfilingPending = true;

@@ -15,6 +15,8 @@
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>
@@ -57,11 +59,13 @@ struct Window
     explicit Window(int port = 0)
     {
         TMainAssembly::CreateProgramForms(form);
-        TMainAssembly::Settings(form).SetValue("chkxDebugShowOutput.Checked", false);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked",
+                                                                false);
         form.show();
         if (port == 0)
             port = freeSettingsPort();
-        TMainAssembly::Settings(form).SetValue("up_xdebug_listenport.Position", port);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("up_xdebug_listenport.Position",
+                                                                port);
         debug->WebXdebugServer()->SetListenPort(port);
     }
     bool Listen()
@@ -422,7 +426,8 @@ private slots:
         file.write("<?php\necho 1;\n");
         file.close();
         Window w;
-        TMainAssembly::Settings(w.form).SetValue("chkxDebugShowOutput.Checked", true);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked",
+                                                                  true);
         QVERIFY(w.Listen());
         QVERIFY(w.form.OpenDocument(path));
         TMainChildForm *window = TMainAssembly::ActiveDocument(w.form);
@@ -503,8 +508,8 @@ private slots:
             QSKIP("this computer has no address besides the loopback");
         TModalReply unexpected;
         Window w;
-        QVERIFY(
-            TMainAssembly::Settings(w.form).SetValue("edt_serverpath.Text", "http://localhost"));
+        QVERIFY(TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_serverpath.Text",
+                                                                          "http://localhost"));
         w.debug->Action(cmd::acDebugServerStart)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
         const QByteArray init = "<init " + Ns + " fileuri=\"file:///tmp/o.php\" idekey=\"o\"/>";
@@ -518,9 +523,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, WaitMs);
         QCOMPARE(w.debug->SessionCount(), 0);
 
-        QVERIFY(TMainAssembly::Settings(w.form).SetValue("edt_serverpath.Text",
-                                                         "http://" + own.toString()));
-        w.debug->ApplyBreakSettings(TMainAssembly::Settings(w.form));
+        QVERIFY(TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+            "edt_serverpath.Text", "http://" + own.toString()));
+        w.debug->ApplyBreakSettings(TMainAssembly::Host(w.form).Workbench.Settings());
         QTcpSocket server;
         server.connectToHost(own, w.Port());
         QVERIFY(server.waitForConnected(WaitMs));
@@ -578,7 +583,8 @@ private slots:
         {
             Window w(taken.serverPort());
             const int stored = freeSettingsPort();
-            TMainAssembly::Settings(w.form).SetValue("up_xdebug_listenport.Position", stored);
+            TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", stored);
             w.debug->StartServerAtStartup();
             QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
             QCOMPARE(w.debug->WebXdebugServer()->ListenPort(), stored);
@@ -589,8 +595,8 @@ private slots:
         }
         {
             Window w;
-            TMainAssembly::Settings(w.form).SetValue("up_xdebug_listenport.Position",
-                                                     taken.serverPort());
+            TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", taken.serverPort());
             w.debug->StartServerAtStartup();
             const QString port = QString::number(taken.serverPort());
             QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Xdebug fatal error: Port " + port + ": "), WaitMs);
@@ -961,8 +967,8 @@ private slots:
         QTcpServer alsoTaken;
         QVERIFY(alsoTaken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
         Window w;
-        TMainAssembly::Settings(w.form).SetValue("up_xdebug_listenport.Position",
-                                                 taken.serverPort());
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("up_xdebug_listenport.Position",
+                                                                  taken.serverPort());
         w.debug->StartServerAtStartup();
         QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Port " + QString::number(taken.serverPort()) + ": "),
                                  WaitMs);

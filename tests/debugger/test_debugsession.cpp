@@ -24,6 +24,8 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -99,11 +101,12 @@ struct Window
     Window()
     {
         TMainAssembly::CreateProgramForms(form);
-        TMainAssembly::Settings(form).SetValue("edt_php_debug.Text", "php-cgi");
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_php_debug.Text", "php-cgi");
         form.show();
         // On a free port, which the settings name too (they would move it back).
         const int port = freeSettingsPort();
-        QVERIFY(TMainAssembly::Settings(form).SetValue("up_xdebug_listenport.Position", port));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", port));
         debug->WebXdebugServer()->SetListenPort(port);
         debug->WebXdebugServer()->Start();
     }
@@ -555,8 +558,8 @@ private slots:
 
         Window w;
         QVERIFY(w.Listening());
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_output.Text", out);
-        TMainAssembly::Settings(w.form).SetValue("edt_xdebug_viewer.Text", viewer);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text", out);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
         QVERIFY(w.form.OpenDocument(dir.filePath("profile.php")));
         QStringList offered;
         TModalReply reply([&offered](QWidget *modal) {

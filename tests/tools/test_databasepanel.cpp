@@ -8,6 +8,8 @@
 #include "shell/uXmlLists.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uDbConnectionCode.h"
 #include "tools/ui/dlgDbEdit.h"
@@ -318,7 +320,7 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
-        TMainAssembly::Settings(*m_form).SetValue("edt_database.Text", address);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", address);
         TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->SetLastUrl(QString());
         QDockWidget *connections =
             TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockDatabaseConnections");
@@ -341,14 +343,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
                                   QString("phpMyAdmin here"), 30000);
         management->hide();
-        TMainAssembly::Settings(*m_form).SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
     }
 
     // phpMyAdmin: an empty address says so and opens the preferences; a set one is shown in the
     // management panel, whose last address is kept.
     void phpMyAdmin()
     {
-        TMainAssembly::Settings(*m_form).SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
         {
             TModalReply answer({[](QWidget *modal) {
                                     QVERIFY(qobject_cast<QMessageBox *>(modal));
@@ -368,7 +370,7 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
-        TMainAssembly::Settings(*m_form).SetValue("edt_database.Text", address);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", address);
         TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->SetLastUrl(QString());
         // The command opens the page of the window in view (start-up and the preferences run it
         // for a visible window only).
@@ -381,7 +383,7 @@ private slots:
         QVERIFY(browser);
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
                                   QString("phpMyAdmin here"), 30000);
-        TMainAssembly::Settings(*m_form).SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
     }
 };
 

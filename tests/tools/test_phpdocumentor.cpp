@@ -6,6 +6,8 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"
@@ -74,7 +76,7 @@ class TestPhpDocumentor : public QObject
     }
     void set(const QString &name, const QString &value)
     {
-        TMainAssembly::Settings(*m_form).SetValue(name, value);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(name, value);
     }
     QString path(const QString &name) const { return m_files.filePath(name); }
 

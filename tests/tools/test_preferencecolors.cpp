@@ -5,6 +5,8 @@
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uColorScheme.h"
 #include "shell/uColorSchemeDefaults.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebAttribute.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -152,7 +154,7 @@ private slots:
         QCOMPARE(attributes->itemText(0), first);
         attributes->setCurrentIndex(row);
         TWebAttribute *target =
-            TMainAssembly::Highlighters(form)->WebEngine1->AttributeAt(position);
+            TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->AttributeAt(position);
         QVERIFY(target->Name().endsWith(attributes->currentText()));
         if (entry == "PHP")
             QCOMPARE(target->Name(), QStringLiteral("PHP: Variable"));
@@ -180,11 +182,11 @@ private slots:
         choose(dialog, "PHP");
         const QString file = syntaxFile("syntax_php2.dat");
         // Someone's own colours in the file, in and out of the PHP slice.
-        QList<TColorSchemeEntry> own =
-            TMainHighlighters::WebScheme(*TMainAssembly::Highlighters(form)->WebPHP);
+        QList<TColorSchemeEntry> own = TMainHighlighters::WebScheme(
+            *TMainAssembly::Host(form).Workbench.Highlighters()->WebPHP);
         own[1].Background = 4242; // "Css: Comment"
         QVERIFY(WriteColorScheme(file, own));
-        TMainAssembly::Highlighters(form)->WebEngine1->AttributeAt(52)->Assign(
+        TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->AttributeAt(52)->Assign(
             TWebAttribute("PHP: Variable", TWebColor::fromRgb(0x010203), TWebColor::none(), 3));
 
         for (int round = 0; round < 2; ++round) {
@@ -202,7 +204,10 @@ private slots:
                 QCOMPARE(now.at(i), defaults.at(i));
         }
         // The engine took the defaults at once: "PHP: Variable" is 13395456 (0x00CC6600).
-        QCOMPARE(TMainAssembly::Highlighters(form)->WebEngine1->AttributeAt(52)->Foreground(),
+        QCOMPARE(TMainAssembly::Host(form)
+                     .Workbench.Highlighters()
+                     ->WebEngine1->AttributeAt(52)
+                     ->Foreground(),
                  TWebColor::fromRgb(0x0066CC));
         // Answering No changes nothing.
         const QByteArray before = readFile(file);
@@ -251,7 +256,7 @@ private slots:
         writeFile(import, "[ML: Tag]\nForeground=$000000FF\nStyle=oops\n"
                           "[ML: Comment]\nForeground=green\nBackground=clWhite\n");
         const QByteArray htmlFile = readFile(syntaxFile("syntax_html2.dat"));
-        TWebEngine *engine = TMainAssembly::Highlighters(form)->WebEngine1;
+        TWebEngine *engine = TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1;
         const quint8 tagStyle = engine->AttributeAt(31)->Style();
         const TWebColor commentFg = engine->AttributeAt(25)->Foreground();
         {

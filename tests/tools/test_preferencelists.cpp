@@ -8,6 +8,8 @@
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferenceAutoLists.h"
 #include "tools/ui/preferences/uPreferencePages.h"
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         writeFile(userFile("AutoCorrect.dat"), "keep\tme\n");
         TMainForm form;
-        TMainAssembly::Settings(form).SetValue(
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), true);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -260,7 +262,7 @@ private slots:
         QVERIFY(SaveAutoCompleteXml({{"b", "beta"}, {"a", "al\tpha"}, {"c", "gamma"}}, folder,
                                     UserDataFile::AutoComplete));
         TMainForm form;
-        TMainAssembly::SessionFiles(form).IndentText = "  ";
+        TMainAssembly::Host(form).Workbench.SessionFiles().IndentText = "  ";
         Tdlg_preferences dialog(TMainAssembly::Host(form));
         showNode(dialog, kAutoCompleteNode);
         auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));

@@ -4,6 +4,8 @@
 #include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -130,7 +132,7 @@ private slots:
     void loadDatabaseWithoutAddress()
     {
         TMainForm form;
-        TMainAssembly::Settings(form).SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_database.Text", QString());
         QStringList seen;
         const TModalReply::Handler record = [&seen](QWidget *modal) {
             seen.append(modal->metaObject()->className());

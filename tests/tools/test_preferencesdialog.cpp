@@ -10,6 +10,9 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebOptions.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -88,7 +91,7 @@ void store(TSettingsStore &s, TPreferencePages *pages, const TMirror &m, const Q
 // one of the list (a first start has none, which OK turns into "en").
 void prepare(TMainForm &form)
 {
-    TSettingsStore &s = TMainAssembly::Settings(form);
+    TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
     if (s.Text("selPHPLanguage.Text").isEmpty())
         s.SetValue("selPHPLanguage.Text", "en");
     s.SetValue("edtAssIcon.Text", QCoreApplication::applicationFilePath());
@@ -291,9 +294,9 @@ private slots:
         if (!m_form)
             m_form = std::make_unique<TMainForm>();
         TMainForm &form = *m_form;
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         s = TSettingsStore();
-        TMainAssembly::TemplatePHP(form) = DefaultPhpTemplate();
+        TMainAssembly::Host(form).Workbench.TemplatePHP() = DefaultPhpTemplate();
         // With trimming on, OK keeps the trim mode.
         s.SetValue("chk_trim_save.Checked", true);
         if (index >= 0) {
@@ -323,22 +326,23 @@ private slots:
                   "colEditorSyntaxErrorColorPanel.Color"})
                 QVERIFY(s.SetValue(key, color += 0x010101));
             s.SetValue("selPHPLanguage.Text", "pt_BR");
-            TMainAssembly::TemplatePHP(form) = "<?php\n// [$username]\n[$cursor]\n";
+            TMainAssembly::Host(form).Workbench.TemplatePHP() =
+                "<?php\n// [$username]\n[$cursor]\n";
         }
         prepare(form);
         const TSettingsStore before = s;
-        const QString templateBefore = TMainAssembly::TemplatePHP(form);
+        const QString templateBefore = TMainAssembly::Host(form).Workbench.TemplatePHP();
         runDialog(form, {}, true);
         const QStringList changed = s.Differences(before);
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));
-        QCOMPARE(TMainAssembly::TemplatePHP(form), templateBefore);
+        QCOMPARE(TMainAssembly::Host(form).Workbench.TemplatePHP(), templateBefore);
     }
 
     // The cases where OK changes a setting the user did not touch.
     void okExceptions()
     {
         TMainForm form;
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         prepare(form);
         // Trim mode "Trim" with trimming off: no mode is left checked.
         s.SetValue("chk_trim_save.Checked", false);
@@ -376,7 +380,7 @@ private slots:
     void badStoredValues()
     {
         TMainForm form;
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         prepare(form);
         QVERIFY(s.SetValue("cb_realtimesyntaxcheck_timer.ItemIndex", 500));
         QVERIFY(s.SetValue("intEditorMaxLeftCharUpDown.Position", 5000));
@@ -462,7 +466,7 @@ private slots:
             value = manual.filePath("new");
         TMainForm form;
         TMainAssembly::CreateProgramForms(form);
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         s.SetValue("edt_database.Text", "about:srcdoc");
         s.SetValue("edtHelpPHP.Text", manual.path());
         s.SetValue("selPHPLanguage.Text", "en");
@@ -496,7 +500,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         const TSettingsStore before = s;
         const QStringList steps = runDialog(
             form,
@@ -511,8 +515,10 @@ private slots:
         QCOMPARE(steps, (QStringList{"actSetSyntax", "loadSyntax"}));
         QCOMPARE(s.Differences(before), QStringList());
         QCOMPARE(s.Int("cbVersionPHP.ItemIndex"), 1);
-        QCOMPARE(TMainAssembly::Highlighters(form)->WebEngine1->Options()->PhpVersion(), spvPhp4);
-        QCOMPARE(TMainAssembly::CodeManager(form)->PhpVersion(), spvPhp4);
+        QCOMPARE(
+            TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->Options()->PhpVersion(),
+            spvPhp4);
+        QCOMPARE(TMainAssembly::Host(form).Code->CodeManager()->PhpVersion(), spvPhp4);
         // The next dialog shows the engine's version.
         runDialog(
             form,
@@ -526,7 +532,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        const TSettingsStore before = TMainAssembly::Settings(form);
+        const TSettingsStore before = TMainAssembly::Host(form).Workbench.Settings();
         Tdlg_preferences dialog(TMainAssembly::Host(form));
         dialog.Pages()->Edit("edt_port")->setText("8080");
         dialog.show();
@@ -534,7 +540,7 @@ private slots:
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(TMainAssembly::Settings(form).Differences(before), QStringList());
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Differences(before), QStringList());
     }
 
     // No leaves everything; Yes then OK stores the defaults and keeps the settings the reset
@@ -542,7 +548,7 @@ private slots:
     void defaults()
     {
         TMainForm form;
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         QList<TMirror> list;
         {
             Tdlg_preferences probe(TMainAssembly::Host(form));
@@ -556,7 +562,7 @@ private slots:
             "FontDialogGutter.Font",
             QVariant::fromValue(TFontSetting{"Liberation Mono", 9, 0, 0x808080, "fpDefault", {}}));
         s.SetValue("selPHPLanguage.Text", "de");
-        TMainAssembly::TemplatePHP(form) = "<?php ?>";
+        TMainAssembly::Host(form).Workbench.TemplatePHP() = "<?php ?>";
         prepare(form);
         const TSettingsStore before = s;
 
@@ -615,7 +621,7 @@ private slots:
         QCOMPARE(gutter.Name, QString("Courier New"));
         QCOMPARE(gutter.Height, 11);
         QCOMPARE(gutter.Color, 0);
-        QCOMPARE(TMainAssembly::TemplatePHP(form), DefaultPhpTemplate());
+        QCOMPARE(TMainAssembly::Host(form).Workbench.TemplatePHP(), DefaultPhpTemplate());
     }
 
     // Default..., confirmed, then OK: a new PHP document is saved as on a first start, UTF-8
@@ -730,7 +736,7 @@ private slots:
         writeAll(file, "<?php\n");
         TMainForm form;
         prepare(form);
-        TSettingsStore &s = TMainAssembly::Settings(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         if (!face.isEmpty()) {
             TFontSetting setting = s.Font("FontDialog1.Font");
             setting.Name = face;
@@ -879,7 +885,7 @@ private slots:
             QCOMPARE(answer.Seen, 1);
         }
         QCOMPARE(p->Edit("edt_browser_firefox")->text(),
-                 TMainAssembly::Settings(form).Text("edt_browser_firefox.Text"));
+                 TMainAssembly::Host(form).Workbench.Settings().Text("edt_browser_firefox.Text"));
     }
 };
 

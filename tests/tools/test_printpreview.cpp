@@ -6,6 +6,8 @@
 #include "app/mainform/commands/uMainPrint.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -107,8 +109,9 @@ private slots:
     // the dialog is open; closing restores the intelligent highlighting when it is on.
     void range()
     {
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", true);
-        TWebBase *web = TMainAssembly::Highlighters(*m_form)->WebHtml;
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", true);
+        TWebBase *web = TMainAssembly::Host(*m_form).Workbench.Highlighters()->WebHtml;
         web->SetActiveHighlighterSwitch(true);
         {
             Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);

@@ -14,6 +14,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -90,7 +91,9 @@ class TestRunPhp : public QObject
 
     void set(const char *name, const QVariant &value)
     {
-        QVERIFY2(TMainAssembly::Settings(*m_form).SetValue(QLatin1String(name), value), name);
+        QVERIFY2(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value),
+            name);
     }
 
     void closeAll()

@@ -8,6 +8,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -55,7 +57,7 @@ class TestSvnCommands : public QObject
     QString path(const QString &name) const { return m_files.filePath(name); }
     void set(const QString &name, const QString &value)
     {
-        TMainAssembly::Settings(*m_form).SetValue(name, value);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(name, value);
     }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
@@ -137,7 +139,7 @@ private slots:
         TMainAssembly::WorkspaceCommands(*m_form)->FileBrowser->FolderBrowser()->SetRootPath(
             path("browsed files"));
         for (int i = 0; i < 4; ++i)
-            TMainAssembly::Settings(*m_form).SetValue(kRadios[i], i == radio);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(kRadios[i], i == radio);
         const QString where = target == "-" ? QString() : path(target);
         QCOMPARE(
             run(item.toLatin1().constData()),
@@ -174,7 +176,7 @@ private slots:
     {
         QFile::remove(path("svn.txt"));
         for (const char *radio : kRadios)
-            TMainAssembly::Settings(*m_form).SetValue(radio, radio == kRadios[3]);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(radio, radio == kRadios[3]);
         item(cmd::MenuItemFileNewPHP)->trigger();
         TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());

@@ -7,6 +7,8 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgApplicationEdit.h"
@@ -211,8 +213,8 @@ private slots:
         QVERIFY(m_form->findChild<QAction *>(cmd::btn_websearch_wikipedia)->isChecked());
         QVERIFY(!m_form->findChild<QAction *>(cmd::btn_websearch_php)->isChecked());
         search->btnWebSearchClick();
-        const QString wiki =
-            TMainAssembly::Settings(*m_form).Text("edt_onlinesearch_wikipedia.Text");
+        const QString wiki = TMainAssembly::Host(*m_form).Workbench.Settings().Text(
+            "edt_onlinesearch_wikipedia.Text");
         QCOMPARE(opened, QStringList({wiki + "a%26b%23c", wiki + "a%26b%23c"}));
 
         // "Configure Web Search..." opens the preferences on the Web Search page, from the
@@ -240,8 +242,8 @@ private slots:
     void ftpClientAndPhpIni()
     {
         TExternalToolCommands *tools = TMainAssembly::ToolCommands(*m_form)->ExternalTools();
-        TMainAssembly::Settings(*m_form).SetValue("edt_ftp.Text",
-                                                  m_files.filePath("no-such-client"));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "edt_ftp.Text", m_files.filePath("no-such-client"));
         {
             int page = -1;
             TModalReply answer({press(QMessageBox::Ok), [&page](QWidget *modal) {
@@ -260,14 +262,14 @@ private slots:
             started << program;
             return true;
         };
-        TMainAssembly::Settings(*m_form).SetValue("edt_ftp.Text", "sh");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_ftp.Text", "sh");
         tools->btn_ftpClick();
         QCOMPARE(started.size(), 1);
         QVERIFY(started.at(0).endsWith("/sh"));
         tools->StartProgram = nullptr;
 
-        TMainAssembly::Settings(*m_form).SetValue("editDebugPathIni.Text",
-                                                  m_files.filePath("missing.ini"));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("editDebugPathIni.Text",
+                                                                   m_files.filePath("missing.ini"));
         {
             TModalReply answer(press(QMessageBox::Ok));
             m_form->findChild<QAction *>(cmd::btn_phpini)->trigger();
@@ -276,7 +278,7 @@ private slots:
         }
         const QString ini = m_files.filePath("php.ini");
         writeFile(ini, "[PHP]\nengine = On\n");
-        TMainAssembly::Settings(*m_form).SetValue("editDebugPathIni.Text", ini);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("editDebugPathIni.Text", ini);
         m_form->findChild<QAction *>(cmd::btn_phpini)->trigger();
         QVERIFY(TMainAssembly::ActiveDocument(*m_form));
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, ini);
@@ -288,8 +290,9 @@ private slots:
     void toolsMenuCaptions()
     {
         QVERIFY(!TMainAssembly::Documents(*m_form).isEmpty());
-        TMainAssembly::Settings(*m_form).SetValue("edt_ftpname.Text", "");
-        TMainAssembly::Settings(*m_form).SetValue("edt_textdiff_name.Text", "WinMerge");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_ftpname.Text", "");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_textdiff_name.Text",
+                                                                   "WinMerge");
         TMainAssembly::ToolCommands(*m_form)->ExternalTools()->Menu_ToolsPopup();
         QCOMPARE(m_form->findChild<QAction *>(cmd::btn_ftp)->text(),
                  QStringLiteral("FTP client..."));

@@ -16,6 +16,8 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpTransferProgress.h"
@@ -702,7 +704,8 @@ private slots:
         QVERIFY(!window->EditMemo()->isModified());
         QVERIFY(window->CheckedHighlighterItem() == cmd::SyntaxItemPHP ||
                 window->CheckedHighlighterItem() == cmd::SyntaxItemMulti2);
-        QCOMPARE(TMainAssembly::RecentFiles(form).value(0), QString("ftp://[acc]/dir/a.php"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.SessionFiles().Mru.value(0),
+                 QString("ftp://[acc]/dir/a.php"));
         window->EditMemo()->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
         QVERIFY(window->actSave());
         const QByteArray expected = window->WriteDocumentToStream();

@@ -15,6 +15,8 @@
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
@@ -184,7 +186,7 @@ private slots:
         QVERIFY(!pc->ProjectLoadDialog->isVisible());
 
         // The code manager got the parser files and the project list.
-        TWebCodeManager *manager = TMainAssembly::CodeManager(form);
+        TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
         QStringList queued = manager->QueuedFiles();
         queued.sort();
         QCOMPARE(queued,
@@ -277,7 +279,7 @@ private slots:
 
         std::atomic<bool> cancelled{false};
         std::atomic<int> folders{0};
-        TMainAssembly::CodeManager(form)->OnProjectWalkFolder = [&](const QString &) {
+        TMainAssembly::Host(form).Code->CodeManager()->OnProjectWalkFolder = [&](const QString &) {
             if (folders++ != 0)
                 return;
             // The user presses Cancel while the walk is in its first folder.
@@ -307,7 +309,7 @@ private slots:
         QCOMPARE(projectXml(site.Debug()), before);
         QCOMPARE(sessionsOf(form)->Watches()->SaveToProject(), QStringList{"$kept"});
         QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(), QString("No project loaded"));
-        TMainAssembly::CodeManager(form)->OnProjectWalkFolder = nullptr;
+        TMainAssembly::Host(form).Code->CodeManager()->OnProjectWalkFolder = nullptr;
 
         // The next load works and reads the project's own state.
         pc->LoadProject(site);
@@ -379,7 +381,7 @@ private slots:
         QVERIFY(pc->HasProject());
         QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 1);
         QStringList listed;
-        TMainAssembly::CodeManager(form)->GetProjectFiles(listed);
+        TMainAssembly::Host(form).Code->CodeManager()->GetProjectFiles(listed);
         QVERIFY(listed.isEmpty());
         pc->actProjectCheckError();
         QVERIFY(!pc->ProjectBrowserActive());
@@ -423,7 +425,7 @@ private slots:
         QVERIFY(form.OpenDocument(tree("web/a.php")));
         QVERIFY(!blue());
         // The open documents stay with the code manager after the project goes.
-        QVERIFY(TMainAssembly::CodeManager(form)->IsQueued(tree("web/a.php")));
+        QVERIFY(TMainAssembly::Host(form).Code->CodeManager()->IsQueued(tree("web/a.php")));
         QVERIFY(TMainAssembly::ActiveDocument(form)->CodeManagerLinked());
     }
 
@@ -534,7 +536,7 @@ private slots:
     {
         TMainForm form;
         TJumpRecorder history;
-        TMainAssembly::SetJumpHistory(form, &history);
+        TMainAssembly::Host(form).Documents.SetJumpHistory(&history);
         const QString a = tree("site/index.php");
         const QString b = tree("lib/l.php");
         QVERIFY(form.GotoFilePosition(a, 2, false));
@@ -561,7 +563,7 @@ private slots:
         QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 2);
         QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretColumn(), 3);
         QVERIFY(history.Calls.isEmpty());
-        TMainAssembly::SetJumpHistory(form, nullptr);
+        TMainAssembly::Host(form).Documents.SetJumpHistory(nullptr);
     }
 
     // The picker narrows by the file name only, ignoring case; the keys in the search box move

@@ -11,6 +11,8 @@
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileIO.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/uProjects.h"
@@ -263,18 +265,20 @@ private slots:
         TMainAssembly::CreateProgramForms(form);
         TProjectPanel *panel = TMainAssembly::ProjectCommands(form)->Panel;
         panel->FolderBrowser();
-        TMainAssembly::Settings(form).SetValue("edtProjListSort.Text", "x");
-        TMainAssembly::Settings(form).SetValue("edtProjListDirection.Text", "1");
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListSort.Text", "x");
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListDirection.Text", "1");
         TMainAssembly::ProjectCommands(form)->LoadProject(
             TMainAssembly::ProjectCommands(form)->Projects()->Project(0));
         QCOMPARE(panel->Browser->SortColumn(), 0);
         QCOMPARE(panel->Browser->SortDirection(), Qt::DescendingOrder);
         QCOMPARE(listed(panel->ProjList).first(), QString("newfile.php"));
         panel->ProjList->header()->setSortIndicator(1, Qt::AscendingOrder);
-        QCOMPARE(TMainAssembly::Settings(form).Text("edtProjListSort.Text"), QString("1"));
-        QCOMPARE(TMainAssembly::Settings(form).Text("edtProjListDirection.Text"), QString("0"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edtProjListSort.Text"),
+                 QString("1"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edtProjListDirection.Text"),
+                 QString("0"));
         // A second load in the same run keeps the user's sort.
-        TMainAssembly::Settings(form).SetValue("edtProjListSort.Text", "2");
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListSort.Text", "2");
         TMainAssembly::ProjectCommands(form)->btn_reparseprojectClick();
         QCOMPARE(panel->Browser->SortColumn(), 1);
         TMainAssembly::ProjectCommands(form)->UnloadProject(true);
@@ -294,7 +298,8 @@ private slots:
         browser->btn_filebrowser_filter_allClick();
         QCOMPARE(listed(browser->FileList).size(), 7);
         QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
-        QVERIFY(!TMainAssembly::Settings(form).Checked("btn_filebrowser_filter_web.Checked"));
+        QVERIFY(!TMainAssembly::Host(form).Workbench.Settings().Checked(
+            "btn_filebrowser_filter_web.Checked"));
 
         // Names are ended by the document's line break, the last one too.
         TMainAssembly::NewDocuments(form)->NewPHP();
@@ -553,7 +558,8 @@ private slots:
         TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
-        TMainAssembly::Settings(form).SetValue("chk_programstart_loadproject.Checked", true);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "chk_programstart_loadproject.Checked", true);
         TMainAssembly::ProjectCommands(form)->SetProjectIndex(2);
         TMainAssembly::actSetUpstartExecute(form);
         QVERIFY(pc->HasProject());

@@ -12,6 +12,8 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -147,7 +149,8 @@ class TestSearchCommands : public QObject
     }
     void setSetting(const char *name, const QVariant &value)
     {
-        QVERIFY(TMainAssembly::Settings(*m_form).SetValue(QLatin1String(name), value));
+        QVERIFY(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value));
     }
     // The styles of the text from `from` to `to` (bytes), styled first when `style` says so.
     static QByteArray styles(TCodeEditor *editor, long from = 0, long to = -1, bool style = true)
@@ -227,7 +230,7 @@ private slots:
     {
         if (m_search->SearchWindow())
             m_search->SearchWindow()->close();
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         settings() = TXMLSearchEngineType();
         closeAll();
     }
@@ -713,7 +716,7 @@ private slots:
         f->btnFind->click();
         QTRY_VERIFY(!m_search->SearchWindow());
         QCOMPARE(selection(w), QString("0:0-0:3"));
-        QVERIFY(TMainAssembly::Settings(*m_form).Checked("cbCloseDialog.Checked"));
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.Settings().Checked("cbCloseDialog.Checked"));
     }
 
     // Replace all from the Find and Replace window over all opened documents: it ends with every
@@ -912,11 +915,12 @@ private slots:
         f->move(f->pos() + QPoint(7, 9));
         const QPoint moved = f->pos();
         f->close();
-        QCOMPARE(TMainAssembly::Settings(*m_form).Text("edt_search_pos_top.Text"),
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Settings().Text("edt_search_pos_top.Text"),
                  QString::number(moved.y()));
         // The reset command forgets the place.
         m_search->btnResetFindDialogClick();
-        QCOMPARE(TMainAssembly::Settings(*m_form).Text("edt_search_pos_top.Text"), QString());
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Settings().Text("edt_search_pos_top.Text"),
+                 QString());
         QVERIFY(m_search->SearchWindow() && !m_search->SearchWindow()->isVisible());
     }
 

@@ -10,6 +10,8 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserName.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/todo/uGridFiles.h"
 #include "workspace/todo/ui/uTodoGridModel.h"
 #include "workspace/todo/ui/uTodoGridView.h"
@@ -348,8 +350,10 @@ private slots:
         QVERIFY(f.form.OpenDocument(path));
         TMainChildForm *window = TMainAssembly::ActiveDocument(f.form);
         TCodeEditor *editor = window->EditMemo();
-        TMainAssembly::Settings(f.form).SetValue("edt_todo_php_prefix.Text", "TODO:");
-        TMainAssembly::Settings(f.form).SetValue("edt_bug_html_prefix.Text", "FIX:");
+        TMainAssembly::Host(f.form).Workbench.Settings().SetValue("edt_todo_php_prefix.Text",
+                                                                  "TODO:");
+        TMainAssembly::Host(f.form).Workbench.Settings().SetValue("edt_bug_html_prefix.Text",
+                                                                  "FIX:");
         editor->SetCaret(2, 1);
         {
             TModalReply reply([](QWidget *modal) {
@@ -401,7 +405,7 @@ private slots:
         QCOMPARE(bug->List()->objectName(), QString("vstBugItems"));
         todo->PopupPopup();
         QVERIFY(!todo->ItemPHP->isEnabled());
-        TSettingsStore &settings = TMainAssembly::Settings(f.form);
+        TSettingsStore &settings = TMainAssembly::Host(f.form).Workbench.Settings();
         settings.SetValue("chk_realtimesyntaxcheck.Checked", false);
         settings.SetValue("chk_realtimesyntaxcheck_html_css.Checked", true);
         settings.SetValue("edt_todo_php_prefix.Text", "TODO:");

@@ -56,8 +56,6 @@ public:
     {
         return form.ToolCommands();
     }
-    static TWebCodeManager *CodeManager(const TMainForm &form) { return form.CodeManager(); }
-    static TMainHighlighters *Highlighters(const TMainForm &form) { return form.Highlighters(); }
     static TCommandBinder *Binder(const TMainForm &form) { return form.Binder(); }
     static TMainMenus *Menus(const TMainForm &form) { return form.Menus(); }
     static TMainActions *MainActions(const TMainForm &form) { return form.MainActions(); }
@@ -78,39 +76,20 @@ public:
     static QMdiArea *MDIArea(const TMainForm &form) { return form.MDIArea(); }
     static QWidget *StartPage(const TMainForm &form) { return form.StartPage(); }
 
-    // The window's own state and steps, as its parts reach them.
+    // The window's own documents, state and steps that no service offers.
     static TMainChildForm *ActiveDocument(const TMainForm &form) { return form.ActiveDocument(); }
-    static void AddRecentFile(TMainForm &form, const QString &name) { form.AddRecentFile(name); }
-    static void CheckExternalChanges(TMainForm &form, bool force, const QStringList &rewritten = {})
-    {
-        form.CheckExternalChanges(force, rewritten);
-    }
     static bool CloseCancelled(const TMainForm &form) { return form.CloseCancelled(); }
     static QList<TMainChildForm *> Documents(const TMainForm &form) { return form.Documents(); }
     static bool HandOverGateOpen(const TMainForm &form) { return form.HandOverGateOpen(); }
-    static bool IsClosing(const TMainForm &form) { return form.IsClosing(); }
     static IWebJumpHistory *JumpHistory(const TMainForm &form) { return form.JumpHistory(); }
     static void MenuItemFileOpenClick(TMainForm &form) { form.MenuItemFileOpenClick(); }
     static bool OpeningFiles(const TMainForm &form) { return form.OpeningFiles(); }
     static int PanelHideDelay(const TMainForm &form) { return form.PanelHideDelay(); }
     static const QStringList &PendingFiles(const TMainForm &form) { return form.PendingFiles(); }
     static int &PreviewCounter(TMainForm &form) { return form.PreviewCounter(); }
-    static const QStringList &RecentFiles(const TMainForm &form) { return form.RecentFiles(); }
-    static TUserSessionFiles &SessionFiles(TMainForm &form) { return form.SessionFiles(); }
     static void SetCloseCancelled(TMainForm &form, bool cancelled)
     {
         form.SetCloseCancelled(cancelled);
     }
-    static void SetJumpHistory(TMainForm &form, IWebJumpHistory *history)
-    {
-        form.SetJumpHistory(history);
-    }
-    static void SetSaveDialogState(TMainForm &form, const QString &folder, const QString &suffix)
-    {
-        form.SetSaveDialogState(folder, suffix);
-    }
-    static TSettingsStore &Settings(TMainForm &form) { return form.Settings(); }
-    static bool SettingsApplied(const TMainForm &form) { return form.SettingsApplied(); }
-    static QString &TemplatePHP(TMainForm &form) { return form.TemplatePHP(); }
     static void actSetUpstartExecute(TMainForm &form) { form.actSetUpstartExecute(); }
 };

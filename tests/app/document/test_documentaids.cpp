@@ -15,6 +15,8 @@
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -106,7 +108,7 @@ private slots:
         for (const char *name :
              {"chkEditorAutoCorrectEnabled.Checked", "chkEditorAutoCorrectIgnoreCase.Checked",
               "chkEditorAutoCorrectMaintainCase.Checked"})
-            TMainAssembly::Settings(*m_form).SetValue(QLatin1String(name), true);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), true);
     }
 
     // The main menu's "Auto Correct" corrects whole words of the whole text as one undo step;
@@ -134,7 +136,7 @@ private slots:
                                            "$tehran = recieve(); // TEH END\n"));
 
         // Without the option to ignore case only the exact original is corrected.
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectIgnoreCase.Checked"), false);
         window->actUpdate();
         item->trigger();
@@ -159,18 +161,18 @@ private slots:
 
         // With its option, a mouse press corrects the word before the caret too.
         QTest::keyClicks(e, QStringLiteral(" teh"));
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true);
         window->actUpdate();
         // In the text: a press on the gutter is a gutter click.
         QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(e->viewport()->width() - 4, 2));
         QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh the the"));
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), false);
         e->setCursorPosition(1, int(e->text(1).size()));
 
         QFile::remove(listFile());
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), false);
         window->actUpdate();
         QCOMPARE(window->AutoCorrect()->Items.size(), 2);
@@ -182,10 +184,10 @@ private slots:
     // re-coloured only when it changes.
     void activeLanguageFollowsCaret()
     {
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("cb_intelligent_highlighter_color.Checked"), true);
-        TMainAssembly::Highlighters(*m_form)->ApplyWebEngineOptions(
-            TMainAssembly::Settings(*m_form));
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyWebEngineOptions(
+            TMainAssembly::Host(*m_form).Workbench.Settings());
         TMainChildForm *window = open(QStringLiteral("<html><head><style>\n"
                                                      "body { color: red; }\n"
                                                      "</style></head>\n"
@@ -216,10 +218,10 @@ private slots:
         e->setCursorPosition(1, 3);
         window->UpdateActiveLanguages();
         QCOMPARE(changed.count(), 0);
-        TMainAssembly::Settings(*m_form).SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("cb_intelligent_highlighter_color.Checked"), false);
-        TMainAssembly::Highlighters(*m_form)->ApplyWebEngineOptions(
-            TMainAssembly::Settings(*m_form));
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyWebEngineOptions(
+            TMainAssembly::Host(*m_form).Workbench.Settings());
     }
 
     // The bracket at the caret of a document as it opens is marked with its counterpart once the

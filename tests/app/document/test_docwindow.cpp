@@ -10,6 +10,9 @@
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,16 +173,17 @@ private slots:
         QCOMPARE(TMainAssembly::Documents(*m_form).last()->CheckedHighlighterItem(),
                  QString("SyntaxItemSmarty"));
         QVERIFY(!first->EditMemo()->Modified());
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).first(), b);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(), b);
 
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->QueuedFiles(), QStringList({b, a}));
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->EditorOf(a), first->EditMemo());
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->QueuedFiles(),
+                 QStringList({b, a}));
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->EditorOf(a), first->EditMemo());
 
         // Again: the first window comes to the front, no new window.
         QVERIFY(m_form->OpenDocument(a));
         QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form), first);
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->CurrentFile(), a);
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->CurrentFile(), a);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(),
                  QString(" Windows | UTF-16 LE"));
 
@@ -190,7 +194,7 @@ private slots:
         // Closing takes the file out of the queue (no project is active).
         first->close();
         QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 1);
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->QueuedFiles(), QStringList({b}));
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->QueuedFiles(), QStringList({b}));
     }
 
     // What cannot be opened: a missing path silently; a folder, a pipe or a huge file with a
@@ -632,10 +636,12 @@ private slots:
                      QString("      Ln      2 : Col   4"));
 
         // With the full path off the caption shows the file name only.
-        TMainAssembly::Settings(*m_form).SetValue("chkFilesystemShowFile.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkFilesystemShowFile.Checked",
+                                                                   false);
         window->UpdateDocumentCaption();
         QCOMPARE(window->windowTitle(), QString("state.php *"));
-        TMainAssembly::Settings(*m_form).SetValue("chkFilesystemShowFile.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkFilesystemShowFile.Checked",
+                                                                   true);
 
         // Saving clears every mark and writes the text in the document's format.
         QVERIFY(window->actSave());

@@ -23,6 +23,9 @@
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -169,7 +172,7 @@ private slots:
 
     void cleanup()
     {
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         closeAll();
     }
 
@@ -187,7 +190,7 @@ private slots:
         QVERIFY(m_form->OpenDocument(file("open.php")));
         TMainAssembly::Recent(*m_form)->RecordLastOpenedFiles(
             {file("waiting.css"), "ftp://[site]/r.php", path("gone.php")});
-        QCOMPARE(TMainAssembly::SessionFiles(*m_form).LastOpenedFiles,
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().LastOpenedFiles,
                  (QStringList{path("open.php"), path("waiting.css"), "ftp://[site]/r.php"}));
     }
 
@@ -532,7 +535,8 @@ private slots:
         QCOMPARE(window->File().FFileName, path("renamed.php"));
         QCOMPARE(readAll(path("renamed.php")), QByteArray("text\nmore\n"));
         QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).first(), path("renamed.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("renamed.php"));
         QVERIFY(!window->EditMemo()->Modified());
 
         // A new document's Save As starts where the last file was saved, else at home.
@@ -547,7 +551,7 @@ private slots:
         };
         m_form->New();
         QCOMPARE(startFolder(), QDir(m_files.path()).absolutePath());
-        TMainAssembly::SetSaveDialogState(*m_form, QString(), QStringLiteral("php"));
+        TMainAssembly::Host(*m_form).Documents.SetSaveDialogState(QString(), QStringLiteral("php"));
         QCOMPARE(startFolder(), QDir::homePath());
     }
 
@@ -591,14 +595,14 @@ private slots:
         QVERIFY(window);
         {
             TModalReply answer(press(QMessageBox::No));
-            TMainAssembly::CheckExternalChanges(*m_form, false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0); // nothing changed yet
         }
         writeAll(path("changed.php"), "theirs\n");
         touch(path("changed.php"), 10);
         {
             TModalReply answer(press(QMessageBox::No));
-            TMainAssembly::CheckExternalChanges(*m_form, false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
             QCOMPARE(answer.Texts.value(0),
                      "The file " + path("changed.php") +
@@ -608,13 +612,13 @@ private slots:
         QCOMPARE(window->EditMemo()->text(), QString("mine\n"));
         {
             TModalReply answer(press(QMessageBox::No));
-            TMainAssembly::CheckExternalChanges(*m_form, false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
         }
         touch(path("changed.php"), 20);
         {
             TModalReply answer(press(QMessageBox::Yes));
-            TMainAssembly::CheckExternalChanges(*m_form, false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
         }
         QCOMPARE(window->EditMemo()->text(), QString("theirs\n"));
@@ -654,14 +658,14 @@ private slots:
         QCOMPARE(readAll(path("changed.php")), QByteArray("other!!\n"));
 
         // With the setting off only a forced check looks.
-        TMainAssembly::Settings(*m_form).SetValue("chk_automatic_detect_document_changes.Checked",
-                                                  false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_automatic_detect_document_changes.Checked", false);
         touch(path("changed.php"), 30);
         {
             TModalReply answer(press(QMessageBox::No));
-            TMainAssembly::CheckExternalChanges(*m_form, false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
-            TMainAssembly::CheckExternalChanges(*m_form, true);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(true);
             QCOMPARE(answer.Seen, 1);
         }
     }
@@ -742,7 +746,7 @@ private slots:
             shown.append(recent->topLevelItem(i)->text(0));
         QVERIFY(shown.contains(path("c1.php")));
         QVERIFY(!shown.contains(path("c3.php")));
-        QVERIFY(TMainAssembly::RecentFiles(*m_form).contains(path("c3.php")));
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("c3.php")));
     }
 
     // SIGHUP (log-out), SIGTERM and SIGINT close the window as the user would: a modified
@@ -759,7 +763,7 @@ private slots:
             QVERIFY2(answer.Text.startsWith(path("signal.php") + "\n\nThe file contains"),
                      qPrintable(answer.Text));
             QVERIFY(m_form->isVisible());
-            QVERIFY(!TMainAssembly::IsClosing(*m_form));
+            QVERIFY(!TMainAssembly::Host(*m_form).Workbench.IsClosing());
             QCOMPARE(documentNames(), QStringList{path("signal.php")});
             QVERIFY(window->EditMemo()->Modified());
             QCOMPARE(window->EditMemo()->text(), QString("<?php\n// unsaved"));
@@ -775,9 +779,11 @@ private slots:
             QVERIFY(open(QStringLiteral("r%1.php").arg(i), "x"));
             TMainAssembly::ActiveDocument(*m_form)->close();
         }
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).size(), 20);
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).first(), path("r21.php"));
-        QVERIFY(!TMainAssembly::RecentFiles(*m_form).contains(path("r1.php")));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), 20);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("r21.php"));
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("r1.php")));
 
         QFile::remove(path("r20.php"));
         {
@@ -785,12 +791,13 @@ private slots:
             TMainAssembly::Recent(*m_form)->MRU_ListClick(path("r20.php"));
             QCOMPARE(answer.Texts, QStringList(path("r20.php") + " does not exist!"));
         }
-        QVERIFY(!TMainAssembly::RecentFiles(*m_form).contains(path("r20.php")));
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).size(), 19);
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("r20.php")));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), 19);
 
         TMainAssembly::Recent(*m_form)->MRU_ListClick(path("r5.php"));
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, path("r5.php"));
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).first(), path("r5.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(), path("r5.php"));
 
         // The Reopen menu shows them numbered.
         auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
@@ -825,8 +832,8 @@ private slots:
         QCOMPARE(php->EditMemo()->CaretColumn(), 1);
         QVERIFY(!php->EditMemo()->Modified());
 
-        TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex",
-                                                  int(nhXHtml10Transitional));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex",
+                                                                   int(nhXHtml10Transitional));
         TMainChildForm *xhtml = TMainAssembly::NewDocuments(*m_form)->NewHTML();
         QStringList html = xhtml->EditMemo()->text().split("\n");
         QCOMPARE(html.size(), 16);
@@ -852,16 +859,19 @@ private slots:
         QVERIFY2(filter.startsWith("HTML ("), qPrintable(filter));
         QCOMPARE(suffix, QString("html"));
         QCOMPARE(name, xhtml->File().FFileName);
-        TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex",
+                                                                   int(nhHtml401Strict));
         html = TMainAssembly::NewDocuments(*m_form)->NewHTML()->EditMemo()->text().split("\n");
         QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));
         QVERIFY(html[4].endsWith("\">"));
 
         // The configured default format: UTF-8 with a mark for CSS; the toolbar's Python keeps
         // the empty document's ANSI.
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_ansi.Checked", false);
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_utf8.Checked", true);
-        TMainAssembly::Settings(*m_form).SetValue("chk_utf_bom.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_utf_bom.Checked", true);
         TMainChildForm *css = TMainAssembly::NewDocuments(*m_form)->NewKind("SyntaxItemCSS");
         QCOMPARE(css->File().FEncoding, int(seUTF8));
         QVERIFY(css->File().FWithBom);
@@ -913,8 +923,10 @@ private slots:
                  bytes.constData());
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
 
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_utf8.Checked", false);
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_ansi.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   true);
         item("MenuItemFileNewHTML")->trigger();
         QVERIFY(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text().contains(
             "charset=windows-1252\""));
@@ -964,10 +976,13 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, highlighter);
         QFETCH(bool, defaultFormat);
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", false);
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_ansi.Checked", false);
-        TMainAssembly::Settings(*m_form).SetValue("rb_encoding_utf8.Checked", true);
-        TMainAssembly::Settings(*m_form).SetValue("chk_utf_bom.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_utf_bom.Checked", true);
         QAction *action = m_form->findChild<QAction *>(item);
         QVERIFY(action);
         action->trigger();
@@ -1075,10 +1090,11 @@ private slots:
         QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
                  QString("SyntaxItemSQL"));
-        QCOMPARE(TMainAssembly::Highlighters(*m_form)->SqlDialect(), sqlMySQL);
-        TMainAssembly::Highlighters(*m_form)->SetSqlDialect(sqlStandard);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Highlighters()->SqlDialect(), sqlMySQL);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->SetSqlDialect(sqlStandard);
 
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         select(node("HTML"));
         TMainChildForm *html = TMainAssembly::NewDocuments(*m_form)->actNewDocumentTreeRunExecute();
         QVERIFY(html);
@@ -1101,9 +1117,11 @@ private slots:
     {
         const QString a = file("mru-a.php"), b = file("mru-b.php");
         const QString remote = "ftp://[account]/www/index.php";
-        TMainAssembly::SessionFiles(*m_form).Mru = {a, path("mru-gone.php"), remote, b};
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru = {a, path("mru-gone.php"),
+                                                                     remote, b};
         TMainAssembly::Recent(*m_form)->aResetMRUExecute();
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form), QStringList({a, remote, b}));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru,
+                 QStringList({a, remote, b}));
     }
 
     // The start-up choices other than reopening the last open files: the first recent file,
@@ -1164,9 +1182,11 @@ private slots:
                                      "ruby",        "none",     "startpage"};
         for (const QString &name : choices) {
             const QString setting = "rd_programstart_" + name;
-            TMainAssembly::Settings(*m_form).SetValue(setting + ".Checked", setting == choice);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(setting + ".Checked",
+                                                                       setting == choice);
         }
-        TMainAssembly::Settings(*m_form).SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         auto paths = [this](const QStringList &names) {
             QStringList result;
             for (const QString &name : names)
@@ -1175,7 +1195,7 @@ private slots:
         };
         file("su-a.php");
         file("su-b.css");
-        TMainAssembly::SessionFiles(*m_form).Mru = paths(recent);
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru = paths(recent);
 
         TModalReply answer(press(QMessageBox::Ok));
         TMainAssembly::actSetUpstartExecute(*m_form);
@@ -1198,7 +1218,7 @@ private slots:
         QTRY_COMPARE(
             central->currentWidget()->objectName(),
             QString(TMainAssembly::Documents(*m_form).isEmpty() ? "OpstartPanel" : "TabMDI"));
-        QTRY_COMPARE(TMainAssembly::RecentFiles(*m_form), paths(recentAfter));
+        QTRY_COMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru, paths(recentAfter));
     }
 
     // The last project is loaded before the start-up documents when the setting asks for it and
@@ -1233,10 +1253,11 @@ private slots:
         }
         QCOMPARE(projects->Count(), 2);
         for (const char *choice : {"rd_programstart_openedfiles", "rd_programstart_startpage"})
-            TMainAssembly::Settings(*m_form).SetValue(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
                 QLatin1String(choice) + ".Checked",
                 qstrcmp(choice, "rd_programstart_startpage") == 0);
-        TMainAssembly::Settings(*m_form).SetValue("chk_programstart_loadproject.Checked", setting);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_programstart_loadproject.Checked", setting);
         TMainAssembly::ProjectCommands(*m_form)->SetProjectIndex(index);
 
         TMainAssembly::actSetUpstartExecute(*m_form);
@@ -1281,7 +1302,8 @@ private slots:
         QVERIFY(!marks->MarkRect(0).intersects(
             bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar)));
 
-        TMainAssembly::Settings(*m_form).SetValue("chk_tab_selectbeforeclose.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_tab_selectbeforeclose.Checked", true);
         m_form->actTabLayout();
         clickMark(0);
         QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
@@ -1292,19 +1314,22 @@ private slots:
 
         QVERIFY(open("tab-3.php", "3"));
         QTRY_COMPARE(bar->currentIndex(), 1);
-        TMainAssembly::Settings(*m_form).SetValue("chk_tab_selectbeforeclose.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_tab_selectbeforeclose.Checked", false);
         m_form->actTabLayout();
         clickMark(0);
         QTRY_COMPARE(documentNames(), QStringList(path("tab-3.php")));
 
         QVERIFY(open("tab-4.php", "4"));
-        TMainAssembly::Settings(*m_form).SetValue("chk_tab_closebutton.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_tab_closebutton.Checked",
+                                                                   false);
         m_form->actTabLayout();
         QVERIFY(marks->MarkRect(0).isEmpty());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QTRY_COMPARE(bar->currentIndex(), 0);
         QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
-        TMainAssembly::Settings(*m_form).SetValue("chk_tab_closebutton.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_tab_closebutton.Checked",
+                                                                   true);
         m_form->actTabLayout();
     }
 
@@ -1360,7 +1385,8 @@ private slots:
         QTRY_COMPARE(documentNames(), QStringList(path("ren-c.php")));
         QVERIFY(!QFileInfo::exists(path("ren-a.php")));
         QCOMPARE(readAll(path("ren-c.php")), QByteArray("a"));
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).first(), path("ren-c.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("ren-c.php"));
 
         // A document without a file cannot be renamed.
         m_form->New();
@@ -1449,7 +1475,7 @@ private slots:
     // "Update Timestamp on Save" in the Timestamp submenu shows the setting and switches it.
     void timestampOnSaveItem()
     {
-        TMainAssembly::Settings(*m_form).SetValue("btnTimestampOn.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("btnTimestampOn.Checked", false);
         TMainChildForm *window = open("stampitem.html", "<!-- Tarvelo :: Timestamp [old] -->\n");
         QVERIFY(window);
         QAction *stampOnSave = item("btnTimestampOn");
@@ -1463,7 +1489,8 @@ private slots:
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(stampOnSave->isChecked());
-        QVERIFY(TMainAssembly::Settings(*m_form).Checked("btnTimestampOn.Checked"));
+        QVERIFY(
+            TMainAssembly::Host(*m_form).Workbench.Settings().Checked("btnTimestampOn.Checked"));
         window->EditMemo()->append("x");
         QVERIFY(window->actSave());
         QVERIFY2(!window->EditMemo()->text().contains("[old]"),
@@ -1471,16 +1498,17 @@ private slots:
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(!stampOnSave->isChecked());
-        QVERIFY(!TMainAssembly::Settings(*m_form).Checked("btnTimestampOn.Checked"));
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.Settings().Checked("btnTimestampOn.Checked"));
     }
 
     // Timestamps and trimming on save show in the editor too.
     void timestampAndTrimOnSave()
     {
-        TMainAssembly::Settings(*m_form).SetValue("btnTimestampOn.Checked", true);
-        TMainAssembly::Settings(*m_form).SetValue("chk_trim_save.Checked", true);
-        TMainAssembly::Settings(*m_form).SetValue("rb_trim_normal.Checked", false);
-        TMainAssembly::Settings(*m_form).SetValue("rb_trim_right.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("btnTimestampOn.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_trim_save.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_trim_normal.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_trim_right.Checked", true);
         TMainChildForm *window =
             open("stamp.html", "<!-- Tarvelo :: Timestamp -->old<!-- /Timestamp -->\n   \nx  \n");
         QVERIFY(window);
@@ -1556,7 +1584,7 @@ private slots:
         files->actions().at(0)->trigger();
         QCOMPARE(TMainAssembly::ActiveDocument(*m_form), amp);
         const QString deep = "/" + QStringList(400, "folder1234").join('/') + "/x.php";
-        TMainAssembly::AddRecentFile(*m_form, deep);
+        TMainAssembly::Host(*m_form).Documents.AddRecentFile(deep);
         auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
         QVERIFY(reopen);
         emit reopen->aboutToShow();
@@ -1661,13 +1689,13 @@ private slots:
             QCOMPARE(answer.Texts, QStringList(b + " does not exist!"));
         }
         QCOMPARE(documentNames(), QStringList({c, a}));
-        QVERIFY(!TMainAssembly::RecentFiles(*m_form).contains(b));
+        QVERIFY(!TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(b));
         for (int i = 0; i < recent->topLevelItemCount(); ++i)
             QVERIFY(recent->topLevelItem(i)->text(0) != b);
 
         // No keeps the list (brought up to date: the opened entries came first), and asked
         // again, with the entry the user clicked since still selected.
-        const int count = int(TMainAssembly::RecentFiles(*m_form).size());
+        const int count = int(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size());
         auto *clear = recent->findChild<QAction *>("btnClearRecentFiles");
         QVERIFY(clear);
         for (int round = 0; round < 2; ++round) {
@@ -1680,7 +1708,7 @@ private slots:
             clear->trigger();
             QCOMPARE(answer.Texts, QStringList("Clear recent Files?"));
         }
-        QCOMPARE(TMainAssembly::RecentFiles(*m_form).size(), count);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), count);
         QCOMPARE(recent->topLevelItem(0)->text(0), a);
         QCOMPARE(recent->selectedItems(), QList{recent->topLevelItem(1)});
         QCOMPARE(recent->currentItem(), recent->topLevelItem(1));
@@ -1688,7 +1716,7 @@ private slots:
             TModalReply answer(press(QMessageBox::Yes));
             TMainAssembly::Recent(*m_form)->ClearRecentFiles();
         }
-        QVERIFY(TMainAssembly::RecentFiles(*m_form).isEmpty());
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.isEmpty());
         QCOMPARE(recent->topLevelItemCount(), 0);
     }
 
@@ -1700,7 +1728,7 @@ private slots:
         QVERIFY(open("last-b.php", "b"));
         m_form->New(); // never saved: not kept
         // A recent file that is gone is dropped at closing.
-        TMainAssembly::AddRecentFile(*m_form, path("last-gone.php"));
+        TMainAssembly::Host(*m_form).Documents.AddRecentFile(path("last-gone.php"));
         m_form->ActivateDocument(a);
         QVERIFY(m_form->close());
         const QString userData = m_config.path() + "/Tarvelo 2008/";

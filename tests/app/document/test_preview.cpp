@@ -30,6 +30,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -161,7 +162,9 @@ class TestPreview : public QObject
 
     void set(const char *name, const QVariant &value)
     {
-        QVERIFY2(TMainAssembly::Settings(*m_form).SetValue(QLatin1String(name), value), name);
+        QVERIFY2(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value),
+            name);
     }
 
     void closeAll()
@@ -579,7 +582,7 @@ private slots:
         TDocumentPreview *p = preview(window);
         QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
         QVERIFY(item);
-        QStringList &history = TMainAssembly::SessionFiles(*m_form).DebugArguments;
+        QStringList &history = TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments;
         history = {"old=1", "A=1&b=2"};
         QStringList earlier{"Notice: a message of an earlier run"};
         TMainAssembly::Host(*m_form).Tools->ParsePhpOutput(earlier, QString(), window);
@@ -656,7 +659,7 @@ private slots:
     {
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         const auto restore = qScopeGuard([this] {
-            TMainAssembly::SessionFiles(*m_form).DebugArguments.clear();
+            TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments.clear();
             set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
         });
         TMainChildForm *window =
@@ -664,7 +667,7 @@ private slots:
         TDocumentPreview *p = preview(window);
         QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
         QVERIFY(item);
-        TMainAssembly::SessionFiles(*m_form).DebugArguments.clear();
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments.clear();
         const QString output = path("words/Tarvelo_output_tmp.htm");
         const QString copy = path("words/Tarvelo_output_tmp.php");
         auto typeAndOk = [](const QString &keys) {
@@ -703,7 +706,7 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(output));
         QVERIFY(!QFileInfo::exists(copy));
-        QCOMPARE(TMainAssembly::SessionFiles(*m_form).DebugArguments,
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments,
                  QStringList({"x 'y z", "a 'b c' \"\" d\\ e"}));
     }
 
@@ -942,7 +945,7 @@ private slots:
             open("print/mixed.php", "<html><body>\n<p>(x) text</p>\n<?php echo f('a'); ?>\n"
                                     "<style>p { color: blue }</style>\n</body></html>\n");
         QsciScintilla *editor = window->EditMemo();
-        TWebBase *web = TMainAssembly::Highlighters(*m_form)->WebHtml;
+        TWebBase *web = TMainAssembly::Host(*m_form).Workbench.Highlighters()->WebHtml;
         set("cb_intelligent_highlighter.Checked", true);
         auto printPdf = [&](const QString &pdf) {
             TDocumentPrinter printer(QPrinter::HighResolution);
@@ -963,8 +966,8 @@ private slots:
         QVERIFY(print);
         for (const bool greying : {true, false}) {
             set("cb_intelligent_highlighter_color.Checked", greying);
-            TMainAssembly::Highlighters(*m_form)->ApplyInactiveCodeColors(
-                TMainAssembly::Settings(*m_form));
+            TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyInactiveCodeColors(
+                TMainAssembly::Host(*m_form).Workbench.Settings());
             editor->setCursorPosition(2, 8);
             editor->setFocus();
             QCOMPARE(web->ActiveHighlighterSwitch(), greying);

@@ -15,6 +15,8 @@
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -199,8 +201,8 @@ private slots:
         QVERIFY(database);
         form.addDockWidget(Qt::LeftDockWidgetArea, database);
         database->show();
-        QVERIFY(TMainAssembly::Settings(form).SetValue("edt_database.Text",
-                                                       QUrl::fromLocalFile(page).toString()));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "edt_database.Text", QUrl::fromLocalFile(page).toString()));
         for (QDockWidget *window :
              {static_cast<QDockWidget *>(TMainAssembly::DebugCommands(form)->frmXdebugEventLog()),
               static_cast<QDockWidget *>(
@@ -211,8 +213,8 @@ private slots:
             QVERIFY(window->isFloating() && window->isVisible());
         }
         m_debugPort = freeSettingsPort();
-        QVERIFY(
-            TMainAssembly::Settings(form).SetValue("up_xdebug_listenport.Position", m_debugPort));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", m_debugPort));
         QVERIFY(form.close());
         // No splash: the main window is the first window the test looks for.
         QFile marker(TMainAssembly::UserDataFolder() + "nosplashscreen.dat");
@@ -223,12 +225,13 @@ private slots:
         {
             TMainForm debugging;
             TMainAssembly::CreateProgramForms(debugging);
-            QVERIFY(TMainAssembly::Settings(debugging).SetValue("edt_php_debug.Text", "php-cgi"));
+            QVERIFY(TMainAssembly::Host(debugging).Workbench.Settings().SetValue(
+                "edt_php_debug.Text", "php-cgi"));
             do
                 m_debugConfigPort = freeSettingsPort();
             while (m_debugConfigPort == m_debugPort);
-            QVERIFY(TMainAssembly::Settings(debugging).SetValue("up_xdebug_listenport.Position",
-                                                                m_debugConfigPort));
+            QVERIFY(TMainAssembly::Host(debugging).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", m_debugConfigPort));
             debugging.show();
             QVERIFY(QTest::qWaitForWindowExposed(&debugging));
             QVERIFY(debugging.close());

@@ -12,6 +12,9 @@
 #include "shell/fileass.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -338,10 +341,11 @@ private slots:
         QVERIFY2(info->text().contains(QStringLiteral("/last/")), qPrintable(info->text()));
         QVERIFY(!format->text().isEmpty());
         // The code manager's current file is the last document's: making it so changes nothing.
-        QVERIFY(!TMainAssembly::CodeManager(*form)->SetActiveEditor(last->EditMemo()));
+        QVERIFY(!TMainAssembly::Host(*form).Code->CodeManager()->SetActiveEditor(last->EditMemo()));
         QStringList recent = paths;
         std::reverse(recent.begin(), recent.end());
-        QCOMPARE(TMainAssembly::RecentFiles(*form), recent.mid(0, RecentFilesMaxItems));
+        QCOMPARE(TMainAssembly::Host(*form).Workbench.SessionFiles().Mru,
+                 recent.mid(0, RecentFilesMaxItems));
 
         // The tab before it, chosen, shows its own document.
         // (chosen on the bar as a click does: under load the offscreen bar may not have scrolled
@@ -352,7 +356,8 @@ private slots:
         QCOMPARE(other->DocumentName(), paths.at(kCount - 2));
         QTRY_VERIFY2(info->text().contains(QStringLiteral("/other/")), qPrintable(info->text()));
         QVERIFY(other->EditMemo()->lexer());
-        QVERIFY(!TMainAssembly::CodeManager(*form)->SetActiveEditor(other->EditMemo()));
+        QVERIFY(
+            !TMainAssembly::Host(*form).Code->CodeManager()->SetActiveEditor(other->EditMemo()));
 
         QVERIFY(form->close());
     }

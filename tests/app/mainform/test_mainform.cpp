@@ -22,6 +22,8 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 
@@ -106,7 +108,7 @@ private slots:
             QVERIFY2(control && control->isVisible(), name);
         }
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        QVERIFY(TMainAssembly::SettingsApplied(*form));
+        QVERIFY(TMainAssembly::Host(*form).Workbench.SettingsApplied());
         QVERIFY(form->menuBar()->actions().size() >= 10);
         QVERIFY(form->statusBar()->isVisible());
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
@@ -145,7 +147,7 @@ private slots:
         form->TempFiles().append(temp);
 
         QVERIFY(form->close());
-        QVERIFY(TMainAssembly::IsClosing(*form));
+        QVERIFY(TMainAssembly::Host(*form).Workbench.IsClosing());
         QVERIFY(!QFile::exists(temp));
         QVERIFY(form->TempFiles().isEmpty());
         QVERIFY(DockWindowList.isEmpty());
@@ -257,7 +259,7 @@ private slots:
                                                     : static_cast<QWidget *>(form),
                         Qt::Key_F4, Qt::AltModifier);
         QTRY_COMPARE(closed.size(), 1);
-        QVERIFY(TMainAssembly::IsClosing(*form));
+        QVERIFY(TMainAssembly::Host(*form).Workbench.IsClosing());
         QVERIFY(!form->isVisible());
         QCOMPARE(TMainAssembly::Documents(*form).size(), 3);
         delete form;

@@ -5,6 +5,8 @@
 #include "app/mainform/MainAssembly.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -44,11 +46,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 1);
-        QVERIFY(TMainAssembly::Settings(form).Checked("chkAppUpdate.Checked"));
-        QVERIFY(
-            TMainAssembly::Settings(form).Checked("chkxDebugServer.Checked")); // absent: default
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().Checked("chkAppUpdate.Checked"));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().Checked(
+            "chkxDebugServer.Checked")); // absent: default
 
-        TMainAssembly::Settings(form).SetValue("edt_port.Text", QStringLiteral("8080"));
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_port.Text",
+                                                                QStringLiteral("8080"));
         TMainAssembly::ProjectCommands(form)->SetProjectIndex(-1);
         QVERIFY(form.close());
         const QByteArray saved = readAll(TMainAssembly::SettingsFileName());
@@ -110,7 +113,7 @@ private slots:
         // Defaults, but for the program paths that detection finds on this machine.
         TSettingsStore expected;
         TMainFormToolCommands::DetectPrograms(expected);
-        QVERIFY(TMainAssembly::Settings(form) == expected);
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings() == expected);
         TMainAssembly::ProjectCommands(form)->SetProjectIndex(2);
         QVERIFY(form.close());
         QVERIFY(readAll(TMainAssembly::SettingsFileName())
@@ -124,7 +127,8 @@ private slots:
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(TMainAssembly::Settings(form).Text("edt_port.Text"), QString("81"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("81"));
         QCOMPARE(readAll(TMainAssembly::SettingsFileName() + ".bak"), damaged);
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
@@ -144,7 +148,8 @@ private slots:
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(TMainAssembly::Settings(form).Text("edt_port.Text"), QString("82"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("82"));
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
         QVERIFY(box->text().contains(".bak"));
@@ -171,7 +176,8 @@ private slots:
         TMainAssembly::UseReadSettings(form, read, result);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(TMainAssembly::Settings(form).Text("edt_port.Text"), QString("83"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("83"));
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
         QVERIFY(box->text().contains(".bak"));
@@ -199,7 +205,7 @@ private slots:
         {
             TMainForm form;
             form.show();
-            QCOMPARE(keyword(TMainAssembly::Highlighters(form)), red);
+            QCOMPARE(keyword(TMainAssembly::Host(form).Workbench.Highlighters()), red);
         }
         {
             TMainForm form;

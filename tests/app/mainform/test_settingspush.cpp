@@ -17,6 +17,9 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uConfirmReplaceDialog.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
@@ -74,7 +77,7 @@ private slots:
             window->close();
         }
         QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         m_form->actSetChanges();
     }
 
@@ -118,9 +121,9 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(int, option);
-        TWebCodeManager *manager = TMainAssembly::CodeManager(*m_form);
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         for (const bool on : {true, false}) {
-            TMainAssembly::Settings(*m_form).SetValue(setting + ".Checked", on);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(setting + ".Checked", on);
             m_form->actSetChanges();
             const TCodeCompletionOptions options = manager->CompletionOptions();
             QCOMPARE(options.testFlag(TCodeCompletionOption(option)), on);
@@ -148,22 +151,22 @@ private slots:
         QFETCH(bool, closeBrace);
         QFETCH(bool, replaceKeyword);
         QFETCH(bool, addBrace);
-        TSettingsStore &s = TMainAssembly::Settings(*m_form);
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue("chk_codemanager_completion_keep_function.Checked", keep);
         s.SetValue("chk_codemanager_completion_keepfunction_closebrace.Checked", closeBrace);
         // Pushed as the preferences push them; a new document window keeps them.
         m_form->actSetCodeManagerCompletionOptionsExecute();
         QVERIFY(open("k.php", "<?php\n"));
         const TCodeCompletionOptions options =
-            TMainAssembly::CodeManager(*m_form)->CompletionOptions();
+            TMainAssembly::Host(*m_form).Code->CodeManager()->CompletionOptions();
         QCOMPARE(options.testFlag(ccoReplaceKeyword), replaceKeyword);
         QCOMPARE(options.testFlag(ccoPhpAddClosingBraceAtEnd), addBrace);
     }
 
     void explorerAndTimers()
     {
-        TSettingsStore &s = TMainAssembly::Settings(*m_form);
-        TWebCodeManager *manager = TMainAssembly::CodeManager(*m_form);
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         // Shipped: functions, variables and classes expanded; parameters shown; no hot track.
         m_form->actSetCodeManagerCompletionOptionsExecute();
         QCOMPARE(manager->ExplorerOptions().AutoExpandNode,
@@ -212,10 +215,12 @@ private slots:
                     {"chkxDebugBreakCatchableError", xbeCatchableFatalError},
                     {"chkxDebugBreakUnknownError", xbeUnknownError}};
         for (const auto &r : rows) {
-            TMainAssembly::Settings(*m_form).SetValue(QLatin1String(r.setting) + ".Checked", false);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                QLatin1String(r.setting) + ".Checked", false);
             m_form->actSetCodeManagerCompletionOptionsExecute();
             QCOMPARE(breakKinds(), all & ~TXdebugBreakExceptions(r.kind));
-            TMainAssembly::Settings(*m_form).SetValue(QLatin1String(r.setting) + ".Checked", true);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                QLatin1String(r.setting) + ".Checked", true);
         }
     }
 
@@ -227,8 +232,8 @@ private slots:
             int delay;
         } rows[] = {{"250", 250}, {" 40 ", 40}, {"fast", 1000}, {"", 1000}, {"-5", 1000}};
         for (const auto &r : rows) {
-            TMainAssembly::Settings(*m_form).SetValue("cbPanelAnimation.Text",
-                                                      QString::fromLatin1(r.text));
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbPanelAnimation.Text",
+                                                                       QString::fromLatin1(r.text));
             m_form->actSetCodeManagerCompletionOptionsExecute();
             QCOMPARE(TMainAssembly::PanelHideDelay(*m_form), r.delay);
         }

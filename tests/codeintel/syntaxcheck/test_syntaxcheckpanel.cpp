@@ -16,6 +16,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
@@ -175,7 +177,7 @@ private slots:
         // A check that finds no error takes a mark away.
         window->ShowPhpErrorMark(2, "stale");
         QCOMPARE(gutter->PhpErrorLine(), 1);
-        TMainAssembly::CodeManager(form)->StartSyntaxCheck();
+        TMainAssembly::Host(form).Code->CodeManager()->StartSyntaxCheck();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), -1, 30000);
         QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString());
         // A short label text does nothing.

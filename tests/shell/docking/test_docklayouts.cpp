@@ -14,6 +14,8 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
 #include "tools/ui/uDatabasePanelCommands.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -1030,7 +1032,8 @@ private slots:
         };
         auto form = makeForm();
         TMainAssembly::ToolCommands(*form)->DatabasePanel()->SetLastUrl(page(last));
-        QVERIFY(TMainAssembly::Settings(*form).SetValue("edt_database.Text", page(start)));
+        QVERIFY(TMainAssembly::Host(*form).Workbench.Settings().SetValue("edt_database.Text",
+                                                                         page(start)));
         QDockWidget *host = dock(form.get(), "frmDockDB_1");
         host->setFloating(true);
         host->show();

@@ -11,6 +11,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/ui/editor/uEditorLineSource.h"
 
 #include "../../ModalReply.h"
@@ -474,8 +476,8 @@ private slots:
         QLabel *label = m_form->findChild<QLabel *>(QStringLiteral("AttributeLabel"));
         QVERIFY(label);
         QCOMPARE(label->toolTip(), QString("Attribute"));
-        const int version =
-            TMainAssembly::Settings(*m_form).Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+        const int version = TMainAssembly::Host(*m_form).Workbench.Settings().Int(
+            QStringLiteral("cbVersionHTML.ItemIndex"));
         const QString ml = version < 3 ? QStringLiteral("HTML: ") : QStringLiteral("XHTML: ");
         const struct
         {

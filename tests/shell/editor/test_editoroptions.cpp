@@ -12,6 +12,9 @@
 #include "app/mainform/uMainMenus.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/StockLexers.h"
 #include "syntax/ui/WebLexer.h"
@@ -74,7 +77,7 @@ private slots:
             window->close();
         }
         QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
     }
 
     // Written once the window is on the screen.
@@ -169,7 +172,7 @@ private slots:
         QCOMPARE(menu->ButtonCaption(), QString("Python"));
 
         // Versions from the settings reach the captions.
-        TMainAssembly::Settings(*m_form).SetValue("cbVersionHTML.ItemIndex", 1);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 1);
         menu->Item("SyntaxItemHTML")->trigger();
         QCOMPARE(menu->ButtonCaption(), QString("HTML (HTML 4.01 Transitional)"));
         QCOMPARE(menu->Item("SyntaxItemHTML")->text(), QString("HTML (HTML 4.01 Transitional)"));
@@ -180,9 +183,9 @@ private slots:
         menu->PopupEditorHighlighters->findChild<QAction *>("SyntaxItemSQL_MYSQL")->trigger();
         QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
         QCOMPARE(checkedItems(), QStringList{"SyntaxItemSQL"});
-        QCOMPARE(TMainAssembly::Highlighters(*m_form)->SqlDialect(), sqlMySQL);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Highlighters()->SqlDialect(), sqlMySQL);
         QVERIFY(qobject_cast<TSqlLexer *>(w->EditMemo()->lexer()));
-        TMainAssembly::Highlighters(*m_form)->SetSqlDialect(sqlStandard);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->SetSqlDialect(sqlStandard);
     }
 
     // "No syntax" on a php.ini gives the INI highlighter, whatever the case of its name.
@@ -220,22 +223,22 @@ private slots:
     // The code manager's delays are the milliseconds the settings' lists show.
     void codeManagerDelays()
     {
-        TWebCodeManager *manager = TMainAssembly::CodeManager(*m_form);
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         QCOMPARE(manager->WaitAfterFileChange(), 250);
         const struct
         {
             int fileChange, expectedMs, nextParser, expectedWait;
         } rows[] = {{2, 1000, 3, 30}, {11, 5500, 10, 100}, {12, 5500, 0, 0}, {21, 10000, 1, 10}};
         for (const auto &r : rows) {
-            TMainAssembly::Settings(*m_form).SetValue(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
                 "cb_codemanager_completion_filechange.ItemIndex", r.fileChange);
-            TMainAssembly::Settings(*m_form).SetValue(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
                 "cb_codemanager_completion_nextparser.ItemIndex", r.nextParser);
             m_form->actSetChanges();
             QCOMPARE(manager->WaitAfterFileChange(), r.expectedMs);
             QCOMPARE(manager->ThreadWaitAfterProcess(), r.expectedWait);
         }
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         m_form->actSetChanges();
         QCOMPARE(manager->WaitAfterFileChange(), 250);
     }
@@ -247,26 +250,28 @@ private slots:
         QVERIFY(a && b);
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
         QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
-        TMainAssembly::Settings(*m_form).SetValue(QStringLiteral("cbVersionHTML.ItemIndex"), 1);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cbVersionHTML.ItemIndex"), 1);
         m_form->actSetChanges();
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Tag name"));
         QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Tag name"));
-        TMainAssembly::Settings(*m_form).Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         m_form->actSetChanges();
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
 
         // The code manager follows the same versions.
-        TMainAssembly::Settings(*m_form).SetValue(QStringLiteral("cbVersionPHP.ItemIndex"), 0);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cbVersionPHP.ItemIndex"), 0);
         m_form->actSetChanges();
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->PhpVersion(), spvPhp4);
-        TMainAssembly::Settings(*m_form).Reset();
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->PhpVersion(), spvPhp4);
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         m_form->actSetChanges();
-        QCOMPARE(TMainAssembly::CodeManager(*m_form)->PhpVersion(), spvPhp5);
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->PhpVersion(), spvPhp5);
     }
 
     void optionsFromSettings()
     {
-        TSettingsStore &s = TMainAssembly::Settings(*m_form);
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 7);
         s.SetValue(QStringLiteral("edtRightEdgeUpDown.Position"), 80);
         s.SetValue(QStringLiteral("colEditorBackground.SelectedColor"), 0x00EEDDCC);
@@ -309,7 +314,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(bool, bracketIndent);
         QFETCH(QString, after);
-        TSettingsStore &s = TMainAssembly::Settings(*m_form);
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue(QStringLiteral("chkEditorAutoIndentBracket.Checked"), bracketIndent);
         s.SetValue(QStringLiteral("chkEditorTabsToSpaces.Checked"), true);
         s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 4);
@@ -352,8 +357,8 @@ private slots:
         QFETCH(bool, smart);
         QFETCH(int, modifiers);
         QFETCH(QString, after);
-        TMainAssembly::Settings(*m_form).SetValue(QStringLiteral("chkEditorSmartEnd.Checked"),
-                                                  smart);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("chkEditorSmartEnd.Checked"), smart);
         TMainChildForm *w = open("e.php", "");
         QVERIFY(w);
         w->EditMemo()->SetLineEnding(1);
