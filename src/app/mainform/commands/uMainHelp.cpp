@@ -4,6 +4,7 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/dlgConstants.h"
 #include "shell/uChmFile.h"
 #include "shell/uPreviewPaths.h"
