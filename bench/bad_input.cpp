@@ -20,10 +20,13 @@
 #include "BenchFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QEventLoop>
 #include <QMessageBox>
@@ -89,8 +92,8 @@ private:
 // not yet published, or its syntax check waiting or running.
 bool backgroundBusy(TMainForm &form)
 {
-    TWebCodeManager *manager = form.CodeManager();
-    TMainChildForm *window = form.ActiveDocument();
+    TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
+    TMainChildForm *window = TMainAssembly::ActiveDocument(form);
     if (!manager || !window)
         return false;
     const int state = manager->FileState(window->File().FFileName);
@@ -118,7 +121,7 @@ struct TFigures
 
 void closeAll(TMainForm &form)
 {
-    for (TMainChildForm *window : form.Documents()) {
+    for (TMainChildForm *window : TMainAssembly::Documents(form)) {
         window->EditMemo()->SetModified(false);
         window->close();
     }
@@ -156,13 +159,13 @@ void largeFile(TMainForm &form, const QString &path, const QByteArray &bytes, in
     for (int r = 0; r < repeat; ++r) {
         QElapsedTimer open;
         open.start();
-        if (!form.OpenDocument(path) || !form.ActiveDocument()) {
+        if (!form.OpenDocument(path) || !TMainAssembly::ActiveDocument(form)) {
             std::fprintf(stderr, "could not open %s\n", qPrintable(path));
             std::exit(1);
         }
         TStallMeter stalls;
         settle(&form);
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         editor->viewport()->repaint();
         const double oursOpen = msSince(open);
         const double oursStall = stalls.Finish([&] { return backgroundBusy(form); });
@@ -206,7 +209,7 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
             if (drop) {
                 stalls.emplace();
                 form.WMDropFiles(paths);
-                while (form.OpeningFiles())
+                while (TMainAssembly::OpeningFiles(form))
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             } else {
                 for (const QString &path : paths)
@@ -214,12 +217,13 @@ void manyFiles(TMainForm &form, const QStringList &paths, int repeat)
                 stalls.emplace();
             }
             settle(&form);
-            if (form.ActiveDocument())
-                form.ActiveDocument()->EditMemo()->viewport()->repaint();
+            if (TMainAssembly::ActiveDocument(form))
+                TMainAssembly::ActiveDocument(form)->EditMemo()->viewport()->repaint();
             const double oursOpen = msSince(open);
-            if (form.Documents().size() != paths.size())
+            if (TMainAssembly::Documents(form).size() != paths.size())
                 std::fprintf(stderr, "opened %lld of %lld files\n",
-                             qlonglong(form.Documents().size()), qlonglong(paths.size()));
+                             qlonglong(TMainAssembly::Documents(form).size()),
+                             qlonglong(paths.size()));
             const double oursStall = stalls->Finish([&] { return backgroundBusy(form); });
             QElapsedTimer close;
             close.start();
@@ -311,7 +315,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     TMainForm form;
-    form.CreateProgramForms();
+    TMainAssembly::CreateProgramForms(form);
     form.resize(1000, 700);
     form.show();
     settle(&form);

@@ -9,12 +9,15 @@
 // usage: debug_event_log [replies] [lines before]
 #include "BenchPeers.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/uXdebugRequest.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +52,7 @@ bool waitUntil(const std::function<bool()> &done, int limitMs)
 // Milliseconds from sending `replies` error replies to the last of them logged; -1 on failure.
 double oursMs(TMainForm &form, QTcpSocket &engine, int replies, int round)
 {
-    TfrmXdebugEventLog *log = form.DebugCommands()->frmXdebugEventLog();
+    TfrmXdebugEventLog *log = TMainAssembly::DebugCommands(form)->frmXdebugEventLog();
     QByteArray stream;
     for (int i = 0; i < replies; ++i)
         stream += packet("<response " + Ns +
@@ -128,13 +131,13 @@ int main(int argc, char **argv)
     const int before = argc > 2 ? std::max(0, atoi(argv[2])) : 40000;
 
     TMainForm form;
-    form.CreateProgramForms();
-    form.Settings().SetValue("chkxDebugShowOutput.Checked", false);
+    TMainAssembly::CreateProgramForms(form);
+    TMainAssembly::Host(form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked", false);
     form.show();
-    TfrmXdebugEventLog *log = form.DebugCommands()->frmXdebugEventLog();
+    TfrmXdebugEventLog *log = TMainAssembly::DebugCommands(form)->frmXdebugEventLog();
     log->show();
     log->EventLogList();
-    TWebXdebugServer *server = form.DebugCommands()->WebXdebugServer();
+    TWebXdebugServer *server = TMainAssembly::DebugCommands(form)->WebXdebugServer();
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
@@ -149,7 +152,8 @@ int main(int argc, char **argv)
     engine.connectToHost(QHostAddress::LocalHost, port);
     engine.waitForConnected(15000);
     engine.write(packet("<init " + Ns + " fileuri=\"file:///tmp/e.php\" idekey=\"bench\"/>"));
-    if (!waitUntil([&] { return form.DebugCommands()->SessionCount() == 1; }, 15000)) {
+    if (!waitUntil([&] { return TMainAssembly::DebugCommands(form)->SessionCount() == 1; },
+                   15000)) {
         std::fprintf(stderr, "no session\n");
         return 1;
     }

@@ -11,9 +11,12 @@
 // usage: memory [documents=20] [kilobytes=180] [repeat=3]
 #include "BareEditor.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/uConOutputCatcher.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,7 +50,7 @@ QByteArray phpDocument(int seed, qsizetype bytes)
 // parsed, or a syntax check waiting or running.
 bool backgroundBusy(TMainForm &form)
 {
-    TWebCodeManager *manager = form.CodeManager();
+    TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
     if (!manager)
         return false;
     if (manager->IsThreadWorking() || !manager->SyntaxCheckWorker()->IsWorkerIdle())
@@ -70,7 +73,7 @@ int measure(const QStringList &paths)
     // The look the program starts in, before its main window is made (as the program does).
     TThemeSwitcher::UseStartStyle();
     TMainForm form;
-    form.CreateProgramForms();
+    TMainAssembly::CreateProgramForms(form);
     form.show();
     const auto busy = [&form] { return backgroundBusy(form); };
     runEventLoopFor(MemoryQuietMs, busy);

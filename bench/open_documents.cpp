@@ -9,6 +9,7 @@
 #include "BenchFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 void closeAll(TMainForm &form)
 {
-    for (TMainChildForm *window : form.Documents()) {
+    for (TMainChildForm *window : TMainAssembly::Documents(form)) {
         window->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -13,6 +13,7 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/search/uWebSearchEngine.h"
 #include "workspace/search/ui/uSearchEditorAdapter.h"
@@ -60,7 +61,7 @@ bool runDocument(TMainForm &form, const QString &path, const QString &original, 
     }
     if (!form.OpenDocument(path))
         return false;
-    TMainChildForm *window = form.ActiveDocument();
+    TMainChildForm *window = TMainAssembly::ActiveDocument(form);
     TCodeEditor *editor = window->EditMemo();
     QApplication::processEvents();
 

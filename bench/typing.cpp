@@ -13,6 +13,7 @@
 #include "BenchFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include <QTemporaryDir>
@@ -83,11 +84,11 @@ int main(int argc, char *argv[])
         const QByteArray bytes = mixedDocument(qsizetype(megabytes) * 1024 * 1024, oneLine);
         const QString path = dir.path() + (oneLine ? "/oneline.php" : "/mixed.php");
         writeFile(path, bytes);
-        if (!form.OpenDocument(path) || !form.ActiveDocument()) {
+        if (!form.OpenDocument(path) || !TMainAssembly::ActiveDocument(form)) {
             std::fprintf(stderr, "could not open %s\n", qPrintable(path));
             return 1;
         }
-        TCodeEditor *ours = form.ActiveDocument()->EditMemo();
+        TCodeEditor *ours = TMainAssembly::ActiveDocument(form)->EditMemo();
         QsciScintilla *peer = bare.AddEditor(QStringLiteral("peer"), QString::fromUtf8(bytes));
         settle(&form);
         settle(&bare);
@@ -131,7 +132,7 @@ int main(int argc, char *argv[])
             }
         }
         ours->SetModified(false);
-        form.ActiveDocument()->close();
+        TMainAssembly::ActiveDocument(form)->close();
         settle(&form);
     }
     return 0;

@@ -2,6 +2,7 @@
 // library and tree level.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/uCodeLibrary.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -116,8 +117,8 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm;
-        m_form->CreateProgramForms();
-        m_panel = m_form->AuthoringCommands()->CodeLibrary;
+        TMainAssembly::CreateProgramForms(*m_form);
+        m_panel = TMainAssembly::AuthoringCommands(*m_form)->CodeLibrary;
         m_panel->LibraryFolder = kLibraries;
         connect(m_panel, &TCodeLibraryPanel::Lookup, this,
                 [this](const QString &name) { m_lookups << name; });
@@ -130,7 +131,7 @@ private slots:
     void cleanup() { QCOMPARE(closeShownMessages(m_form), QStringList()); }
     void cleanupTestCase()
     {
-        for (TMainChildForm *window : m_form->Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form))
             window->EditMemo()->SetModified(false);
         m_form->close();
         delete m_form;
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(get(window->EditMemo()), expected);
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         m_panel->Controls().edtCodeLibSearch->clear();
         m_panel->btnCodeLibSearchClick();
     }
@@ -352,7 +353,7 @@ private slots:
     // Enter on an entry inserts it and starts the code hint of the call at the caret.
     void insertStartsCodeHint()
     {
-        QTimer *hint = m_form->CodeCommands()->TimerCodeHint();
+        QTimer *hint = TMainAssembly::CodeCommands(*m_form)->TimerCodeHint();
         hint->stop();
         TMainChildForm *window = m_form->New();
         set(window->EditMemo(), "‸");
@@ -367,13 +368,13 @@ private slots:
         const bool started = hint->isActive();
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QCOMPARE(text, QString("strlen(‸)"));
         QVERIFY(started);
     }
     void withoutDocument()
     {
-        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         choose(clPHP);
         QTreeWidgetItem *strlen = found("strlen", "strlen");
         QVERIFY(strlen);

@@ -3,6 +3,7 @@
 // colour dialog the authoring commands use.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
 #include "authoring/ui/dialogs/dlgColors.h"
@@ -54,8 +55,8 @@ private slots:
     {
         QTemporaryDir libraries;
         TMainForm form;
-        form.CreateProgramForms();
-        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
+        TMainAssembly::CreateProgramForms(form);
+        TCodeLibraryPanel *panel = TMainAssembly::AuthoringCommands(form)->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
         QStringList warnings;
         const TCodeLibraryControls &controls = panel->Controls();
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(tree->isEnabled());
 
         // Closing frees the tree.
-        form.AuthoringCommands()->FreeCodeLibrary();
+        TMainAssembly::AuthoringCommands(form)->FreeCodeLibrary();
         QCOMPARE(tree->topLevelItemCount(), 0);
 
         // The View menu item loads the default library when it shows the panel.
@@ -141,8 +142,8 @@ private slots:
         QFile::remove(TRegistry::FileName());
         QFile::remove(TSettingsStore::DefaultFileName());
         TMainForm form;
-        form.CreateProgramForms();
-        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
+        TMainAssembly::CreateProgramForms(form);
+        TCodeLibraryPanel *panel = TMainAssembly::AuthoringCommands(form)->CodeLibrary;
         panel->LibraryFolder = libraries.path() + "/";
         TfrmDockBase *dock = FindDockForm("frmDockCodeLibraries");
         QVERIFY(dock);
@@ -226,12 +227,12 @@ private slots:
     // and takes the text again when the list is read again.
     void autoCompleteInDocumentWindows()
     {
-        const QString folder = TMainForm::UserDataFolder();
+        const QString folder = TMainAssembly::UserDataFolder();
         QVERIFY(SaveAutoCompleteXml({{"a", "alpha"}}, folder, UserDataFile::AutoComplete));
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TMainFormAuthoringCommands *commands = form.AuthoringCommands();
+        TMainFormAuthoringCommands *commands = TMainAssembly::AuthoringCommands(form);
         QCOMPARE(commands->AutoCompleteLoad, QString("[a | ]\nalpha\n"));
         TMainChildForm *window = form.New();
         TSynAutoComplete *completion = TMainFormAuthoringCommands::AutoCompleteOf(window);

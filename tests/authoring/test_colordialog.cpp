@@ -4,6 +4,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uHexColorPicker.h"
 #include "authoring/ui/controls/uScreenColorPicker.h"
@@ -169,7 +170,8 @@ private slots:
     {
         Tdlg_colors::CurrentColor = QColor(255, 128, 0);
         TMainForm form;
-        QPointer<Tdlg_table> table = new Tdlg_table(form.AuthoringCommands()->Channel, &form);
+        QPointer<Tdlg_table> table =
+            new Tdlg_table(TMainAssembly::AuthoringCommands(form)->Channel, &form);
         table->show();
         QString shownAtStart;
         {

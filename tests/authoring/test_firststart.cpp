@@ -3,6 +3,7 @@
 // indent and libraries are found, and Ctrl+J expands a typed name in a PHP document.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
@@ -14,6 +15,7 @@
 #include "tools/ui/preferences/dlgPreferences.h"
 
 #include "EditorMarks.h"
+#include "app/mainform/uMainNewDocuments.h"
 
 #include "../ModalReply.h"
 
@@ -68,11 +70,11 @@ private slots:
 
     void freshUserFolder()
     {
-        const QString userFolder = TMainForm::UserDataFolder();
+        const QString userFolder = TMainAssembly::UserDataFolder();
         QVERIFY(userFolder.startsWith(m_config.path()));
         QVERIFY(!QFile::exists(userFolder + "autocomplete.xml"));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -84,12 +86,12 @@ private slots:
         QCOMPARE(LoadAutoCompleteXml(&copied, userFolder, "autocomplete.xml"),
                  TListLoadResult::Loaded);
         QCOMPARE(copied, shipped);
-        QCOMPARE(form.AuthoringCommands()->AutoCompleteItems, shipped);
+        QCOMPARE(TMainAssembly::AuthoringCommands(form)->AutoCompleteItems, shipped);
         // The shipped indent is one tab.
-        QCOMPARE(form.AuthoringCommands()->Channel->IndentText(), QString("\t"));
+        QCOMPARE(TMainAssembly::AuthoringCommands(form)->Channel->IndentText(), QString("\t"));
 
         // Typing "fore" and Ctrl+J in a PHP document gives the loop, the caret inside.
-        TMainChildForm *window = form.NewKind("SyntaxItemPHP");
+        TMainChildForm *window = TMainAssembly::NewDocuments(form)->NewKind("SyntaxItemPHP");
         TCodeEditor *editor = window->EditMemo();
         editor->SetLineEnding(1);
         editor->setEolMode(QsciScintilla::EolUnix);
@@ -102,9 +104,9 @@ private slots:
         QCOMPARE(editor->text(), QString("<?php\nfore"));
 
         // The code library panel finds the shipped PHP library.
-        TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
+        TCodeLibraryPanel *panel = TMainAssembly::AuthoringCommands(form)->CodeLibrary;
         FindDockForm("frmDockCodeLibraries")->show();
-        form.AuthoringCommands()->LoadDefaultCodeLibrary();
+        TMainAssembly::AuthoringCommands(form)->LoadDefaultCodeLibrary();
         QTRY_COMPARE(panel->Controls().CodeLib->topLevelItemCount(), 1);
         QCOMPARE(panel->Controls().CodeLib->topLevelItem(0)->text(0), QString("PHP"));
         QCOMPARE(closeShownMessages(&form), QStringList());
@@ -119,16 +121,16 @@ private slots:
     // still list it as the user's own, and so a change there keeps the other items.
     void completionPageBeforeFirstPaint()
     {
-        const QString userFolder = TMainForm::UserDataFolder();
+        const QString userFolder = TMainAssembly::UserDataFolder();
         QFile::remove(userFolder + "autocomplete.xml");
         TItemList shipped;
         QCOMPARE(LoadAutoCompleteXml(&shipped, QFileInfo(kShipped).path(), "autocomplete_org.xml"),
                  TListLoadResult::Loaded);
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show(); // the settings are applied; nothing has been painted yet
         QVERIFY(!QFile::exists(userFolder + "autocomplete.xml"));
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         QTreeWidgetItemIterator node(dialog.Tree());
         while (*node && (*node)->text(0) != "Auto Completions")
             ++node;

@@ -3,6 +3,7 @@
 // outliving documents, and the date dialog on a fixed clock.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/uUnitDate.h"
 #include "authoring/ui/controls/uDunFontListBox2000.h"
 #include "authoring/ui/dialogs/dlgColors.h"
@@ -57,7 +58,7 @@ class TestFormatDialogs : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
+    TInsertionChannel *channel() { return TMainAssembly::AuthoringCommands(*m_form)->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
@@ -66,11 +67,11 @@ class TestFormatDialogs : public QObject
     }
     void closeDocuments()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
 private slots:

@@ -3,6 +3,7 @@
 // controls do to each other.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "authoring/uBodyTagImport.h"
 #include "authoring/uPhpInsertTexts.h"
@@ -30,7 +31,9 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include "../MenuClicks.h"
@@ -70,7 +73,7 @@ class TestInsertCommands : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
+    TInsertionChannel *channel() { return TMainAssembly::AuthoringCommands(*m_form)->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
@@ -79,10 +82,10 @@ class TestInsertCommands : public QObject
         set(window->EditMemo(), marked);
         return window->EditMemo();
     }
-    TCodeEditor *editor() { return m_form->ActiveDocument()->EditMemo(); }
+    TCodeEditor *editor() { return TMainAssembly::ActiveDocument(*m_form)->EditMemo(); }
     QAction *item(const QString &name)
     {
-        return FindItems(m_form, m_form->MDIArea(), name).value(0);
+        return FindItems(m_form, TMainAssembly::MDIArea(*m_form), name).value(0);
     }
     template <class Dialog> QPointer<Dialog> open()
     {
@@ -107,7 +110,7 @@ class TestInsertCommands : public QObject
         action->trigger();
         QCOMPARE(get(edit), expected);
         edit->SetModified(false);
-        m_form->ActiveDocument()->close();
+        TMainAssembly::ActiveDocument(*m_form)->close();
     }
 
 private slots:
@@ -117,16 +120,16 @@ private slots:
         m_form = new TMainForm;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        m_form->SessionFiles().IndentText = QStringLiteral("\t");
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QStringLiteral("\t");
     }
     void cleanupTestCase() { delete m_form; }
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     void specialCharacters();
@@ -464,20 +467,21 @@ void TestInsertCommands::smartyFromCaptions()
 // The line follows the markup version; the break line does not.
 void TestInsertCommands::horizontalLine()
 {
-    const int version = m_form->Settings().Int("cbVersionHTML.ItemIndex");
-    m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 2);
+    const int version =
+        TMainAssembly::Host(*m_form).Workbench.Settings().Int("cbVersionHTML.ItemIndex");
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 2);
     triggerOn(cmd::btn_item_horizontalline, "a⟨x⟩b", "a<hr>‸b");
     triggerOn(cmd::btn_item_breakline, "‸", "<br />‸");
-    m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 3);
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 3);
     triggerOn(cmd::btn_item_horizontalline, "a‸b", "a<hr />‸b");
     triggerOn(cmd::btn_item_breakline, "‸", "<br />‸");
-    m_form->Settings().SetValue("cbVersionHTML.ItemIndex", version);
+    TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", version);
 }
 
 // The format list wraps as the menu's commands do; "Normal" is shown at start.
 void TestInsertCommands::formatOptions()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
+    THtmlInsertCommands *html = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands;
     QComboBox *list = html->FormatOptions;
     QCOMPARE(list->currentText(), QString("Normal"));
     QCOMPARE(list->count(), 16);
@@ -498,7 +502,7 @@ void TestInsertCommands::formatOptions()
 // A font picked in the list replaces the selection with its name.
 void TestInsertCommands::fontBox()
 {
-    QComboBox *fonts = m_form->AuthoringCommands()->HtmlCommands->FontBox;
+    QComboBox *fonts = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands->FontBox;
     QVERIFY(fonts->count() > 0);
     if (fonts->findText("Times New Roman") >= 0)
         QCOMPARE(fonts->currentText(), QString("Times New Roman"));
@@ -512,7 +516,7 @@ void TestInsertCommands::fontBox()
 // while the colour is black; the Colors button inserts the current colour.
 void TestInsertCommands::paletteColors()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
+    THtmlInsertCommands *html = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands;
     TCodeEditor *edit = newDocument("⟨x⟩");
     html->HTMLColorPalette->SetColor(QColor(255, 128, 0));
     QCOMPARE(get(edit), QString("#FF8000‸"));
@@ -540,7 +544,7 @@ void TestInsertCommands::paletteColors()
 // through the colour dialog.
 void TestInsertCommands::customAndMoreColors()
 {
-    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
+    THtmlInsertCommands *html = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands;
     TCodeEditor *edit = newDocument("‸");
     {
         TModalReply reply([](QWidget *modal) {
@@ -626,7 +630,7 @@ void TestInsertCommands::importBody()
     file.write("<html>\r\n<head></head>\r\n<BODY bgcolor=\"#fff\"\r\n  Text=\"#000\">\r\nx\r\n"
                "<body>\r\n</html>\r\n");
     file.close();
-    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
+    THtmlInsertCommands *html = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands;
     TCodeEditor *edit = newDocument("a⟨sel⟩b");
     html->ImportBodyTag(page);
     QCOMPARE(get(edit), QString("a<BODY bgcolor=\"#fff\"  Text=\"#000\">‸b"));
@@ -670,7 +674,7 @@ void TestInsertCommands::importBodyBadFiles()
         write("unclosed.html", "<body " + QByteArray(2 * MaxBodyTagLength, 'a'));
     const QString large = write("large.html", QByteArray(9 * 1024 * 1024, ' ') +
                                                   "<Body\nid=\"x\">" + QByteArray(1000, 'z'));
-    THtmlInsertCommands *html = m_form->AuthoringCommands()->HtmlCommands;
+    THtmlInsertCommands *html = TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands;
     TCodeEditor *edit = newDocument("‸");
     {
         TModalReply reply({[](QWidget *m) { static_cast<QDialog *>(m)->accept(); },
@@ -803,7 +807,7 @@ void TestInsertCommands::markupToolbarRows()
 // reached; with a document they come back.
 void TestInsertCommands::insertItemsWantADocument()
 {
-    QVERIFY(m_form->Documents().isEmpty());
+    QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     // The phpDocumentor drop-down and its wizard stay usable without a document; the
     // beautifier's key formats the active document and inserts nothing.
     const QStringList exempt = {cmd::btn_toolbar_phpdoc, cmd::btn_phpdoc_toolbar,
@@ -829,7 +833,7 @@ void TestInsertCommands::insertItemsWantADocument()
     newDocument("‸");
     for (const char *name : {"ItemBold", "ItemLayer", "ItemHidden", "btnChar"})
         QVERIFY2(item(name) && item(name)->isEnabled(), name);
-    QVERIFY(m_form->AuthoringCommands()->HtmlCommands->FontBox->isEnabled());
+    QVERIFY(TMainAssembly::AuthoringCommands(*m_form)->HtmlCommands->FontBox->isEnabled());
 }
 
 namespace {
@@ -1030,9 +1034,10 @@ void TestInsertCommands::newFileDialog()
         });
         newItem->trigger();
     }
-    QCOMPARE(m_form->Documents().size(), 1);
-    QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(),
-             m_form->Settings().Checked("cb_intelligent_highlighter.Checked")
+    QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+    QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+             TMainAssembly::Host(*m_form).Workbench.Settings().Checked(
+                 "cb_intelligent_highlighter.Checked")
                  ? QString(cmd::SyntaxItemMulti2)
                  : QString(cmd::SyntaxItemPHP));
     {
@@ -1040,7 +1045,7 @@ void TestInsertCommands::newFileDialog()
         item(cmd::btnTabNew)->trigger();
         QCOMPARE(reply.Seen, 1);
     }
-    QCOMPARE(m_form->Documents().size(), 1);
+    QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
     {
         TModalReply reply([](QWidget *modal) {
             auto *dialog = static_cast<Tdlg_newfile *>(modal);
@@ -1050,26 +1055,28 @@ void TestInsertCommands::newFileDialog()
         });
         newItem->trigger();
     }
-    QCOMPARE(m_form->Documents().size(), 2);
-    QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString(cmd::SyntaxItemCSS));
+    QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
+    QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+             QString(cmd::SyntaxItemCSS));
 }
 
 // Enter in a category tree of the templates runs the entry selected in the new-document tree.
 void TestInsertCommands::enterInTemplateCategories()
 {
-    QTreeWidget *tree = m_form->NewDocuments()->NewDocumentTree();
+    QTreeWidget *tree = TMainAssembly::NewDocuments(*m_form)->NewDocumentTree();
     const QList<QTreeWidgetItem *> xml =
         tree->findItems("XML", Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!xml.isEmpty());
     tree->setCurrentItem(xml.first());
-    TMainFormAuthoringCommands *authoring = m_form->AuthoringCommands();
+    TMainFormAuthoringCommands *authoring = TMainAssembly::AuthoringCommands(*m_form);
     int documents = 0;
     for (TSnippetListPanel *panel :
          {authoring->Snippets(), authoring->Templates(), authoring->StartTemplates}) {
         QTest::keyClick(panel->Categories, Qt::Key_Return);
         ++documents;
-        QCOMPARE(int(m_form->Documents().size()), documents);
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString(cmd::SyntaxItemXML));
+        QCOMPARE(int(TMainAssembly::Documents(*m_form).size()), documents);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString(cmd::SyntaxItemXML));
     }
 }
 

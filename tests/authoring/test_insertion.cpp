@@ -2,12 +2,15 @@
 // phpDoc insert commands built on them.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/uPhpInsertTexts.h"
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "authoring/ui/uPhpInsertCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include "EditorMarks.h"
 
@@ -28,8 +31,8 @@ class TestInsertion : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
-    TPhpInsertCommands *php() { return m_form->AuthoringCommands()->PhpCommands; }
+    TInsertionChannel *channel() { return TMainAssembly::AuthoringCommands(*m_form)->Channel; }
+    TPhpInsertCommands *php() { return TMainAssembly::AuthoringCommands(*m_form)->PhpCommands; }
     TCodeEditor *newDocument(int lineEnding)
     {
         TMainChildForm *window = m_form->New();
@@ -40,15 +43,15 @@ class TestInsertion : public QObject
     }
     void closeDocuments()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
     QAction *item(const char *name)
     {
-        return FindItems(m_form, m_form->MDIArea(), QLatin1String(name)).value(0);
+        return FindItems(m_form, TMainAssembly::MDIArea(*m_form), QLatin1String(name)).value(0);
     }
 
 private slots:
@@ -58,7 +61,7 @@ private slots:
         m_form = new TMainForm;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        m_form->SessionFiles().IndentText = QStringLiteral("\t");
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QStringLiteral("\t");
     }
     void cleanupTestCase()
     {
@@ -174,16 +177,16 @@ private slots:
 
     void indentAndEnding()
     {
-        m_form->SessionFiles().IndentText = QString();
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = QString();
         QCOMPARE(channel()->IndentText(), QString());
-        m_form->SessionFiles().IndentText = "  \n  ";
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = "  \n  ";
         QCOMPARE(channel()->IndentText(), QString("  \r\n  "));
-        m_form->SessionFiles().IndentText = "\t";
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().IndentText = "\t";
         QCOMPARE(EmptyElementEnding(2), QString(">"));
         QCOMPARE(EmptyElementEnding(3), QString(" />"));
-        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 0);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 0);
         QCOMPARE(channel()->EmptyElementEnding(), QString(">"));
-        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 4);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 4);
         QCOMPARE(channel()->EmptyElementEnding(), QString(" />"));
     }
 

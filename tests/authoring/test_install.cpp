@@ -2,6 +2,7 @@
 // share/tarvelo/Data, where the installed program finds them, and nothing is created beside the
 // installed program.
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/panels/uCodeLibraryPanel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/settings/uUserData.h"
@@ -30,11 +31,11 @@ int installedCheck(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TMainForm form;
-    form.CreateProgramForms();
-    TCodeLibraryPanel *panel = form.AuthoringCommands()->CodeLibrary;
+    TMainAssembly::CreateProgramForms(form);
+    TCodeLibraryPanel *panel = TMainAssembly::AuthoringCommands(form)->CodeLibrary;
     form.show();
     FindDockForm("frmDockCodeLibraries")->show();
-    form.AuthoringCommands()->LoadDefaultCodeLibrary();
+    TMainAssembly::AuthoringCommands(form)->LoadDefaultCodeLibrary();
     const QStringList warnings = closeShownMessages(&form);
     QTreeWidget *tree = panel->Controls().CodeLib;
     int functions = 0;

@@ -2,6 +2,7 @@
 // the selection, Escape and Cancel put nothing, browsing fills the path and the picture's size.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/controls/uColorDialog.h"
 #include "authoring/ui/controls/uUpDownBox.h"
 #include "authoring/ui/dialogs/dlgColors.h"
@@ -48,7 +49,7 @@ class TestMarkupDialogs : public QObject
     QTemporaryDir m_config;
     TMainForm *m_form = nullptr;
 
-    TInsertionChannel *channel() { return m_form->AuthoringCommands()->Channel; }
+    TInsertionChannel *channel() { return TMainAssembly::AuthoringCommands(*m_form)->Channel; }
     TCodeEditor *newDocument(const QString &marked)
     {
         TMainChildForm *window = m_form->New();
@@ -73,11 +74,11 @@ private slots:
     void cleanupTestCase() { delete m_form; }
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // The link dialog opens with the selected word; OK replaces the selection, the caret after
@@ -173,7 +174,7 @@ private slots:
                 open->selectNameFilter(chosenFilter);
                 open->reject();
             });
-            m_form->MenuItemFileOpenClick();
+            TMainAssembly::MenuItemFileOpenClick(*m_form);
             QCOMPARE(reply.Seen, 1);
         }
         QVERIFY(!chosenFilter.isEmpty());

@@ -3,6 +3,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "authoring/uSnippetCategories.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
@@ -15,6 +16,8 @@
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include "EditorMarks.h"
 
@@ -63,8 +66,11 @@ class TestSnippets : public QObject
         ReadBinaryFile(path, &bytes);
         return bytes;
     }
-    TSnippetListPanel *snippets() { return m_form->AuthoringCommands()->Snippets(); }
-    TSnippetListPanel *templates() { return m_form->AuthoringCommands()->Templates(); }
+    TSnippetListPanel *snippets() { return TMainAssembly::AuthoringCommands(*m_form)->Snippets(); }
+    TSnippetListPanel *templates()
+    {
+        return TMainAssembly::AuthoringCommands(*m_form)->Templates();
+    }
     QString folder() const { return m_folder->path() + QLatin1Char('/'); }
 
     void prepare(TSnippetListPanel *panel) { panel->Folder = folder(); }
@@ -137,11 +143,11 @@ class TestSnippets : public QObject
     }
     void closeDocuments()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
 private slots:
@@ -149,7 +155,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm;
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -261,8 +267,10 @@ private slots:
         QFETCH(QString, snippet);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        m_form->Settings().SetValue("chkEditorTabsToSpaces.Checked", tabsToSpaces);
-        QVERIFY(m_form->Settings().SetValue("intEditorTabWidthUpDownSmall.Position", tabWidth));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkEditorTabsToSpaces.Checked",
+                                                                   tabsToSpaces);
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "intEditorTabWidthUpDownSmall.Position", tabWidth));
         choose(snippets(), "php", {{"s", snippet}});
         selectRow(snippets(), "s");
         QVERIFY(snippets()->UseItem->isEnabled());
@@ -285,7 +293,7 @@ private slots:
         snippets()->UseClick();
         selectRow(snippets(), "s");
         snippets()->UseClick();
-        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // A template starts a new, unmodified document with its category's highlighter.
@@ -310,13 +318,16 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, syntax);
-        m_form->Settings().SetValue("chkEditorTabsToSpaces.Checked", true);
-        m_form->Settings().SetValue("intEditorTabWidthUpDownSmall.Position", 2);
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkEditorTabsToSpaces.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "intEditorTabWidthUpDownSmall.Position", 2);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         choose(templates(), key, {{"t", "class A\n{\n\t[[|]]\n}"}});
         selectRow(templates(), "t");
         templates()->UseItem->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window);
         QCOMPARE(window->CheckedHighlighterItem(), syntax);
         // Used as it is: tabs become the indent unit, markers stay.
@@ -329,17 +340,21 @@ private slots:
 
     void intelligentHighlighter()
     {
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", true);
         choose(templates(), "html", {{"t", "<p></p>"}});
         selectRow(templates(), "t");
         templates()->UseClick();
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString("SyntaxItemMulti2"));
         // Categories without an intelligent form keep their own.
         choose(templates(), "xml", {{"t", "<a/>"}});
         selectRow(templates(), "t");
         templates()->UseClick();
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemXML"));
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString("SyntaxItemXML"));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
     }
 
     // New, Edit and Delete through the dialog, each written to the category's file at once.
@@ -405,7 +420,7 @@ private slots:
 
     void templateTwins()
     {
-        TSnippetListPanel *start = m_form->AuthoringCommands()->StartTemplates;
+        TSnippetListPanel *start = TMainAssembly::AuthoringCommands(*m_form)->StartTemplates;
         QVERIFY(start);
         prepare(start);
         // The start page shows the general templates from the start.
@@ -432,7 +447,7 @@ private slots:
         kinds->setCurrentItem(kinds->findItems("CSS", Qt::MatchExactly).value(0));
         QVERIFY(kinds->currentItem());
         QTest::mouseDClick(start->Container, Qt::LeftButton, {}, QPoint(1, 1));
-        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
     }
 
     void exportCategory()
@@ -552,8 +567,8 @@ private slots:
         kinds->setCurrentItem(css.first());
         choose(snippets(), "php", {{"s", "snippet"}});
         QTest::keyClick(snippets()->Categories, Qt::Key_Return);
-        QCOMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString());
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(), QString());
     }
 
     // The document's context menu makes a snippet of the selection in the panel's category.
@@ -576,7 +591,7 @@ private slots:
         set(editor, "x ⟨echo 1;⟩");
         m_name = "echo";
         m_content = "echo 1;";
-        TDocumentContextMenu *menu = m_form->ActiveDocument()->ContextMenu();
+        TDocumentContextMenu *menu = TMainAssembly::ActiveDocument(*m_form)->ContextMenu();
         menu->Item("TBXItem10")->trigger(); // PHP
         QCOMPARE(snippets()->SelectedCategory()->Key, "php");
         QCOMPARE(m_headers.last(),

@@ -5,6 +5,7 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/CodeItem.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistoryManager.h"
@@ -14,7 +15,9 @@
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QCheckBox>
@@ -254,14 +257,16 @@ private slots:
     void mainWindowJumps()
     {
         TMainForm form(QStringList{});
-        TMainFormCodeCommands *commands = form.CodeCommands();
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         TWebJumpHistoryManager *history = commands->WebJumpHistoryManager();
-        form.CodeManager()->AddFile(file("shop.php"));
-        form.CodeManager()->AddFile(file("other.php"));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(file("shop.php"));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(file("other.php"));
         QVERIFY(form.OpenDocument(file("other.php")));
-        QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed &&
-                    form.CodeManager()->FileState(file("other.php")) == cfsParsed);
-        TCodeEditor *other = form.ActiveDocument()->EditMemo();
+        QTRY_VERIFY(TMainAssembly::Host(form).Code->CodeManager()->FileState(file("shop.php")) ==
+                        cfsParsed &&
+                    TMainAssembly::Host(form).Code->CodeManager()->FileState(file("other.php")) ==
+                        cfsParsed);
+        TCodeEditor *other = TMainAssembly::ActiveDocument(form)->EditMemo();
         other->SetCaret(3, 2);
 
         {
@@ -269,8 +274,8 @@ private slots:
             commands->GotoDeclaration("foobar");
             QCOMPARE(none.Seen, 0);
         }
-        QCOMPARE(form.ActiveDocument()->File().FFileName, file("shop.php"));
-        TCodeEditor *shop = form.ActiveDocument()->EditMemo();
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, file("shop.php"));
+        TCodeEditor *shop = TMainAssembly::ActiveDocument(form)->EditMemo();
         QCOMPARE(shop->CaretLine(), 3);
         QCOMPARE(shop->selectedText(), "foobar");
         const QList<TWebJumpHistoryManagerItem> back{{file("other.php"), {2, 3}}};
@@ -280,17 +285,17 @@ private slots:
         auto *forwardButton = form.findChild<QToolButton *>(wnd::tbiForward);
         QVERIFY(backButton && forwardButton);
         QTest::mouseClick(backButton, Qt::LeftButton);
-        QCOMPARE(form.ActiveDocument()->EditMemo(), other);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo(), other);
         QCOMPARE(other->CaretLine(), 3);
         QTest::mouseClick(forwardButton, Qt::LeftButton);
-        QCOMPARE(form.ActiveDocument()->EditMemo(), shop);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo(), shop);
         QCOMPARE(shop->CaretLine(), 3);
 
         // The file was deleted after parsing: nothing moves.
         TCodeSearchRec gone{file("gone.php"), 1, 5, "gone", nullptr};
         shop->SetCaret(2, 1);
         QVERIFY(!commands->GotoSearchRec(gone));
-        QCOMPARE(form.ActiveDocument()->EditMemo(), shop);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo(), shop);
         QCOMPARE(shop->CaretLine(), 2);
         QCOMPARE(other->CaretLine(), 3);
 
@@ -313,10 +318,10 @@ private slots:
                            }});
         commands->CodeExplorerGotoFile(twice);
         QCOMPARE(entries, (QStringList{file("other.php") + " (7:2)", file("z.php") + " (7:2)"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo(), shop); // Cancel: nothing moved
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo(), shop); // Cancel: nothing moved
         commands->CodeExplorerGotoFile(twice);
-        QCOMPARE(form.ActiveDocument()->File().FFileName, file("other.php"));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->selectedText(), "Other");
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, file("other.php"));
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->selectedText(), "Other");
     }
 
     // The class and function boxes follow the file the explorer shows; choosing an entry selects
@@ -324,9 +329,9 @@ private slots:
     void classAndFunctionLists()
     {
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
-        TMainFormCodeCommands *commands = form.CodeCommands();
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         QVERIFY(form.OpenDocument(file("shop.php")));
         QComboBox *classes = commands->ClassList();
         QComboBox *functions = commands->FunctionList();
@@ -334,7 +339,7 @@ private slots:
         QTRY_COMPARE(itemTexts(classes), QStringList{"Shop"});
         QCOMPARE(itemTexts(functions), (QStringList{"foo", "foobar", "foo"}));
 
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         classes->setCurrentIndex(0);
         commands->ClassListItemClick(0);
         QCOMPARE(editor->CaretLine(), 6);
@@ -344,7 +349,7 @@ private slots:
         // Renamed and parsed again: the box keeps no selection.
         editor->SetCaret(6, 7);
         editor->insert("X");
-        form.CodeManager()->EditorChanged(editor);
+        TMainAssembly::Host(form).Code->CodeManager()->EditorChanged(editor);
         QTRY_COMPARE(itemTexts(classes), QStringList{"XShop"});
         QCOMPARE(classes->currentIndex(), -1);
     }
@@ -361,11 +366,11 @@ private slots:
                                    "function total() {\n"
                                    "}\n");
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FindDockForm("frmDockCodeExplorer")->show();
-        TMainFormCodeCommands *commands = form.CodeCommands();
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         TWebCodeExplorer *explorer = commands->CodeExplorer();
         QVERIFY(form.OpenDocument(file("cart.php")));
         QComboBox *functions = commands->FunctionList();
@@ -383,7 +388,7 @@ private slots:
         paints.Paints = 0;
 
         // A new line in the first function's body, typed as a user does.
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         editor->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), editor);
         const int totalLine = commands->FunctionResults().value(1).Line;
@@ -415,7 +420,7 @@ private slots:
     void parseStatus()
     {
         TMainForm form(QStringList{});
-        TMainFormCodeCommands *commands = form.CodeCommands();
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         QLabel *status = commands->ParseStatus();
         QVERIFY(status);
         commands->WebCodeManagerThreadStatus(true);
@@ -445,12 +450,13 @@ private slots:
         TMainForm form(QStringList{});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TWebCodeManager *manager = form.CodeManager();
+        TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
         QVERIFY(form.OpenDocument(file("big.php")));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
         QVERIFY(manager->FileState(file("big.php")) != cfsParsed);
-        QTRY_COMPARE(form.CodeCommands()->ParseStatus()->text(), QString("Parsing..."));
+        QTRY_COMPARE(TMainAssembly::CodeCommands(form)->ParseStatus()->text(),
+                     QString("Parsing..."));
 
         QPointer<TMainChildForm> open(window);
         QTimer::singleShot(0, &form, [] {
@@ -458,11 +464,11 @@ private slots:
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
         // The command waits for the parse without the window: Ctrl+W has not come yet.
-        QVERIFY(form.Documents().contains(window));
+        QVERIFY(TMainAssembly::Documents(form).contains(window));
         QCOMPARE(manager->WaitingCommands(), 1);
         QTRY_VERIFY(!open);
         QCOMPARE(manager->WaitingCommands(), 0);
-        QTRY_COMPARE(form.CodeCommands()->ParseStatus()->text(), QString());
+        QTRY_COMPARE(TMainAssembly::CodeCommands(form)->ParseStatus()->text(), QString());
         QCOMPARE(manager->FileState(file("big.php")), -1);
     }
 
@@ -472,8 +478,9 @@ private slots:
     void phpDocItems()
     {
         TMainForm form(QStringList{});
-        TMainFormCodeCommands *commands = form.CodeCommands();
-        QMenu *toolbarMenu = form.Binder()->Items(cmd::btn_toolbar_phpdoc).value(0)->menu();
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
+        QMenu *toolbarMenu =
+            TMainAssembly::Binder(form)->Items(cmd::btn_toolbar_phpdoc).value(0)->menu();
         QVERIFY(toolbarMenu);
         QStringList names;
         for (QAction *item : toolbarMenu->actions())
@@ -490,8 +497,8 @@ private slots:
             QCOMPARE(item->isEnabled(),
                      item->isSeparator() || item->objectName() == cmd::btn_phpdoc_toolbar);
         bool wizardRan = false;
-        connect(form.Binder()->Items(cmd::btnPhpdoc).value(0), &QAction::triggered, this,
-                [&wizardRan] { wizardRan = true; });
+        connect(TMainAssembly::Binder(form)->Items(cmd::btnPhpdoc).value(0), &QAction::triggered,
+                this, [&wizardRan] { wizardRan = true; });
         {
             // Whatever the wizard opens (with no phpDocumentor set up: a message, then the
             // preferences) is closed again.
@@ -505,9 +512,10 @@ private slots:
         }
 
         QVERIFY(form.OpenDocument(file("shop.php")));
-        QTRY_VERIFY(form.CodeManager()->FileState(file("shop.php")) == cfsParsed);
+        QTRY_VERIFY(TMainAssembly::Host(form).Code->CodeManager()->FileState(file("shop.php")) ==
+                    cfsParsed);
         const auto enabled = [&form](const char *name) {
-            return form.Binder()->Items(name).value(0)->isEnabled();
+            return TMainAssembly::Binder(form)->Items(name).value(0)->isEnabled();
         };
         commands->btnDocumentationPopup();
         QVERIFY(enabled(cmd::btnPhpdoc_extract_all_function));

@@ -2,6 +2,7 @@
 // collapse rules and the hand-over of references to other files.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/CodeContainer.h"
 #include "codeintel/CodeItemManager.h"
 #include "codeintel/CodeNavigator.h"
@@ -12,6 +13,8 @@
 #include "codeintel/ui/uWebCodeExplorer.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 #include "syntax/WebLineSource.h"
 
 #include <QApplication>
@@ -458,24 +461,26 @@ private slots:
         writeAll(lib, "<?php\nfunction fromLib() {}\n");
         writeAll(base, "<?php\n\nclass Base {}\n");
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
-        TMainFormCodeCommands *commands = form.CodeCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         TWebCodeExplorer *e = commands->CodeExplorer();
         QVERIFY(e);
         QWidget *panel = e->parentWidget();
         QCOMPARE(panel->objectName(), QString("PanelContainerDocBrowser"));
         QCOMPARE(FindDockForm("frmDockCodeExplorer")->AdoptedPanel.data(), panel);
         QCOMPARE(commands->CodeExplorerFilter()->parentWidget(), panel);
-        QCOMPARE(form.CodeManager()->CodeExplorer(), static_cast<ICodeExplorer *>(e));
-        form.CodeManager()->AddFile(base);
+        QCOMPARE(TMainAssembly::Host(form).Code->CodeManager()->CodeExplorer(),
+                 static_cast<ICodeExplorer *>(e));
+        TMainAssembly::Host(form).Code->CodeManager()->AddFile(base);
         form.show();
         FindDockForm("frmDockCodeExplorer")->show();
         QApplication::setActiveWindow(&form);
 
         QVERIFY(form.OpenDocument(shop));
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
-        QTRY_COMPARE(form.CodeManager()->FileState(base), int(cfsParsed));
+        QTRY_COMPARE(TMainAssembly::Host(form).Code->CodeManager()->FileState(base),
+                     int(cfsParsed));
 
         commands->CodeExplorerDblClick(path(*e, {"Functions", "total()"}));
         QCOMPARE(editor->CaretLine(), 9);
@@ -493,7 +498,7 @@ private slots:
         QCOMPARE(editor->CaretLine(), 4);
         QCOMPARE(editor->selectedText(), QString("LIMIT"));
         e->setCurrentIndex(path(*e, {"Classes", "Shop", "Extends: Base"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo(), editor);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo(), editor);
         QVERIFY(e->hasFocus());
 
         // The filter box filters after its pause.
@@ -504,17 +509,17 @@ private slots:
 
         // The parent class is declared in a file not open: it opens there, the name selected.
         commands->CodeExplorerDblClick(path(*e, {"Classes", "Shop", "Extends: Base"}));
-        QCOMPARE(form.ActiveDocument()->File().FFileName, base);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->selectedText(), QString("Base"));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 3);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, base);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->selectedText(), QString("Base"));
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 3);
 
         // Back to the first document: the include opens from its folder.
         QVERIFY(form.OpenDocument(shop));
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("shop.php"));
         commands->CodeExplorerDblClick(path(*e, {"Dependencies", "lib.php"}));
-        QCOMPARE(form.ActiveDocument()->File().FFileName, lib);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, lib);
         QTRY_COMPARE(e->FileRoot().data().toString(), QString("lib.php"));
-        for (TMainChildForm *window : form.Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(form))
             window->EditMemo()->SetModified(false);
     }
 
@@ -526,12 +531,12 @@ private slots:
         const QString shop = dir.filePath("shop.php");
         writeAll(shop, Source);
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
-        TWebCodeExplorer *e = form.CodeCommands()->CodeExplorer();
+        TMainAssembly::CreateProgramForms(form);
+        TWebCodeExplorer *e = TMainAssembly::CodeCommands(form)->CodeExplorer();
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(form.OpenDocument(shop));
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         QTRY_VERIFY(path(*e, {"Functions", "total()"}).isValid());
         editor->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
@@ -565,13 +570,14 @@ private slots:
         text.replace("\n", lineBreak);
         writeAll(file, text);
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(form.OpenDocument(file));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         TCodeEditorNavigator editor(window->EditMemo(), window->LineSource());
-        TCodeNavigator *nav = form.CodeManager()->Navigator();
-        QTRY_COMPARE(form.CodeManager()->FileState(file), int(cfsParsed));
+        TCodeNavigator *nav = TMainAssembly::Host(form).Code->CodeManager()->Navigator();
+        QTRY_COMPARE(TMainAssembly::Host(form).Code->CodeManager()->FileState(file),
+                     int(cfsParsed));
         window->EditMemo()->SetCaret(5, 5); // on return, after the brace in the string
         QVERIFY(nav->CommentFunction(editor, false, false));
         const QString expected = QStringList{"<?php",      "/* } */", "/**",

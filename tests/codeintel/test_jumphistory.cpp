@@ -3,6 +3,7 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "codeintel/ui/uWebJumpHistoryButtons.h"
@@ -172,8 +173,9 @@ private slots:
         writeAll(b, "<?php\nfunction b() {}\n");
 
         TMainForm form;
-        TWebJumpHistoryManager *history = form.CodeCommands()->WebJumpHistoryManager();
-        QCOMPARE(form.JumpHistory(), history);
+        TWebJumpHistoryManager *history =
+            TMainAssembly::CodeCommands(form)->WebJumpHistoryManager();
+        QCOMPARE(TMainAssembly::JumpHistory(form), history);
         auto *back = form.findChild<QToolButton *>(wnd::tbiBack);
         auto *forward = form.findChild<QToolButton *>(wnd::tbiForward);
         QVERIFY(back && forward);
@@ -186,20 +188,20 @@ private slots:
         QCOMPARE(history->CurrentLocation().FileName(), a);
         QVERIFY(!back->isEnabled());
 
-        form.ActiveDocument()->EditMemo()->SetCaret(4, 3);
+        TMainAssembly::ActiveDocument(form)->EditMemo()->SetCaret(4, 3);
         QVERIFY(form.GotoFilePosition(b, 2, false));
         QCOMPARE(history->BackList(), QList<TItem>{TItem(a, {3, 4})});
         QVERIFY(back->isEnabled());
 
         back->click();
-        QCOMPARE(form.ActiveDocument()->File().FFileName, a);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 4);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretColumn(), 3);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, a);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 4);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretColumn(), 3);
         QVERIFY(forward->isEnabled());
         QVERIFY(!back->isEnabled());
         forward->click();
-        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, b);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 2);
     }
 };
 

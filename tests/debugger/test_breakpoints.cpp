@@ -1,7 +1,9 @@
 // The breakpoint and watch lists, the breakpoint commands, and the breakpoint and execution-point
 // marks in the editors of the main window.
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "debugger/uXdebugBreakpointSessionMapper.h"
 #include "debugger/uXdebugBreakpoints.h"
 #include "debugger/uXdebugServer.h"
@@ -84,10 +86,10 @@ struct TTwelveLines
             f.write("$line" + QByteArray::number(i) + " = 1;\n");
         f.close();
         Form.show();
-        List = Form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
+        List = TMainAssembly::DebugCommands(Form)->WebXdebugServer()->GetSessions()->Breakpoints();
         if (!QTest::qWaitForWindowExposed(&Form) || !Form.OpenDocument(file))
             return false;
-        Editor = Form.ActiveDocument()->EditMemo();
+        Editor = TMainAssembly::ActiveDocument(Form)->EditMemo();
         Editor->setCursorPosition(2, 0);
         Editor->setFocus();
         return true;
@@ -282,7 +284,7 @@ private slots:
             f.write("<?php\n$a = 1;\n$b = 2;\n$c = 3;\n");
         }
         TMainForm form;
-        TMainFormDebugCommands *debug = form.DebugCommands();
+        TMainFormDebugCommands *debug = TMainAssembly::DebugCommands(form);
         TXdebugSessions *sessions = debug->WebXdebugServer()->GetSessions();
         TXdebugBreakpointList *list = sessions->Breakpoints();
         TXdebugSynEditManager *marks = debug->SynEditManager();
@@ -297,7 +299,7 @@ private slots:
         // A breakpoint set before the file is opened shows when it opens.
         list->ToggleBreakpoint(file, 4);
         QVERIFY(form.OpenDocument(file));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QsciScintilla *editor = window->EditMemo();
         QCOMPARE(markLines(marks, editor), QList<int>{4});
         QVERIFY(editor->markersAtLine(3) & (1u << 14));
@@ -338,16 +340,16 @@ private slots:
         // Jumps to a position: the file's window comes to the front, the caret goes to the
         // line, and only a jump that is not the execution point highlights it.
         QVERIFY(form.OpenDocument(file));
-        QCOMPARE(form.Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 2);
         QVERIFY(form.GotoFilePosition(renamed, 3, false));
-        QCOMPARE(form.ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(form), window);
         QCOMPARE(window->EditMemo()->CaretLine(), 3);
         QCOMPARE(window->HighlightedLine(), 3);
         QVERIFY(form.GotoFilePosition(file, 2, true));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
-        QCOMPARE(form.ActiveDocument()->HighlightedLine(), -1);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->HighlightedLine(), -1);
         QVERIFY(!form.GotoFilePosition(dir.filePath("missing.php"), 1, false));
-        QCOMPARE(form.Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 2);
         list->Clear();
     }
 
@@ -356,7 +358,7 @@ private slots:
     void panelKeysStayInThePanel()
     {
         TTwelveLines f;
-        f.Form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(f.Form);
         QVERIFY(f.Open());
         TMainForm &form = f.Form;
         TXdebugBreakpointList *list = f.List;
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(breakpointLines(list), QList<int>{3});
 
         form.findChild<QAction *>(cmd::MenuItemViewFTP)->trigger();
-        QDockWidget *dock = form.DockableWindow("frmDockFTP_1");
+        QDockWidget *dock = TMainAssembly::Layouts(form)->DockableWindow("frmDockFTP_1");
         QVERIFY(dock);
         TBTVisualFTP *view = nullptr;
         QTRY_VERIFY((view = form.findChild<TBTVisualFTP *>()) && view->isVisible());
@@ -443,11 +445,11 @@ private slots:
                 f.write(QByteArray("line ") + QByteArray::number(i) + "\n");
         }
         TMainForm form;
-        TXdebugSynEditManager *marks = form.DebugCommands()->SynEditManager();
+        TXdebugSynEditManager *marks = TMainAssembly::DebugCommands(form)->SynEditManager();
         TXdebugBreakpointList *list =
-            form.DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
+            TMainAssembly::DebugCommands(form)->WebXdebugServer()->GetSessions()->Breakpoints();
         QVERIFY(form.OpenDocument(file));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         TCodeEditor *editor = window->EditMemo();
         // Two breakpoints two lines apart: after the first moves, it sits where the second was.
         list->ToggleBreakpoint(file, 7);

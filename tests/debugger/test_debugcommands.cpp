@@ -5,6 +5,8 @@
 #include "XdebugPeers.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
+#include "app/mainform/uMainNewDocuments.h"
 #include "debugger/uXdebugOutputPage.h"
 #include "debugger/uXdebugProfileFiles.h"
 #include "debugger/uXdebugServer.h"
@@ -21,6 +23,8 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -52,13 +56,13 @@ struct TStart
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands();
+    TMainFormDebugCommands *debug = TMainAssembly::DebugCommands(form);
     QList<TStart> starts;
     QStringList preferencePages;
 
     Window()
     {
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         const auto record = [this](const QString &program, const QStringList &arguments,
                                    const QString &folder, const QStringList &environment) {
             starts.append({program, arguments, folder, environment});
@@ -69,16 +73,19 @@ struct Window
             QObject::connect(preferences, &QAction::triggered, &form, [this, preferences] {
                 preferencePages << preferences->property("tvPage").toString();
             });
-        form.Settings().SetValue(QStringLiteral("edt_php_debug.Text"), QStringLiteral("php-cgi"));
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            QStringLiteral("edt_php_debug.Text"), QStringLiteral("php-cgi"));
         // The output page has its own test with a real engine.
-        form.Settings().SetValue(QStringLiteral("chkxDebugShowOutput.Checked"), false);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            QStringLiteral("chkxDebugShowOutput.Checked"), false);
     }
     void Trigger(const char *name) { debug->Action(name)->trigger(); }
     // Listens on a free port, which the settings name too (they would move it back).
     void Listen()
     {
         const int port = freeSettingsPort();
-        QVERIFY(form.Settings().SetValue("up_xdebug_listenport.Position", port));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", port));
         debug->WebXdebugServer()->SetListenPort(port);
         QVERIFY(debug->WebXdebugServer()->Start());
         QTRY_VERIFY_WITH_TIMEOUT(debug->WebXdebugServer()->Listening(), WaitMs);
@@ -185,7 +192,7 @@ private slots:
                                  "changes and continue the debugging?";
         const auto modify = [&](Window &w) {
             w.form.OpenDocument(script);
-            w.form.ActiveDocument()->EditMemo()->insert("x");
+            TMainAssembly::ActiveDocument(w.form)->EditMemo()->insert("x");
         };
 
         const struct
@@ -199,7 +206,8 @@ private slots:
         } rows[] = {
             {"no interpreter, no document",
              [](Window &w) {
-                 w.form.Settings().SetValue("edt_php_debug.Text", "/nonexistent/php-cgi");
+                 TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_php_debug.Text",
+                                                                           "/nonexistent/php-cgi");
              },
              {press(QMessageBox::Ok), closeModal},
              {notFound},
@@ -217,7 +225,7 @@ private slots:
              {},
              {}},
             {"never saved, No",
-             [](Window &w) { w.form.NewPHP(); },
+             [](Window &w) { TMainAssembly::NewDocuments(w.form)->NewPHP(); },
              {press(QMessageBox::No)},
              {"In order to start debugging the file Untitled 1 must be saved, do you want to "
               "save the file now?"},
@@ -227,7 +235,8 @@ private slots:
             {"modified, Ignore", modify, {press(QMessageBox::Ignore)}, {modified}, {plain}, {}},
             {"saved, with a php.ini",
              [&](Window &w) {
-                 w.form.Settings().SetValue("edt_php_configuration.Text", "/etc/my php.ini");
+                 TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                     "edt_php_configuration.Text", "/etc/my php.ini");
                  w.form.OpenDocument(script);
              },
              {},
@@ -288,7 +297,7 @@ private slots:
         w.Listen();
         QTRY_VERIFY_WITH_TIMEOUT(server->Listening(), WaitMs);
         QVERIFY(w.form.OpenDocument(script));
-        w.form.ActiveDocument()->EditMemo()->SetCaret(3, 1);
+        TMainAssembly::ActiveDocument(w.form)->EditMemo()->SetCaret(3, 1);
 
         w.Trigger(cmd::acDebugRunToCursor);
         w.Trigger(cmd::acDebugRunToCursor);
@@ -372,7 +381,8 @@ private slots:
                         "\"><stack where=\"pick\" level=\"0\" type=\"file\" filename=\"" + uri +
                         "\" lineno=\"" + QByteArray::number(line) + "\"/></response>");
         };
-        QTreeView *stack = w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree();
+        QTreeView *stack =
+            TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree();
         const QString top = QStringLiteral("pick|%1|") + script;
 
         int lineShown = 0;
@@ -431,7 +441,7 @@ private slots:
                         body + "</response>");
         };
 
-        TfrmXdebugEvaluateTip *tip = w.form.DebugCommands()->frmXdebugEvaluateTip();
+        TfrmXdebugEvaluateTip *tip = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluateTip();
         tip->EvaluateAt("$a->b", QPoint(10, 10));
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $a->b"), WaitMs);
         reply("property_get", engine.LastId("property_get"),
@@ -450,7 +460,7 @@ private slots:
         QCOMPARE(rows(tip->VariablesTree->model()), QStringList{"$c|string|xy"});
 
         // The late reply comes before the Evaluate window's, which shows it has been read.
-        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
+        TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
         evaluate->cbEval->setEditText("$e");
         evaluate->EvaluateExpression();
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $e"), WaitMs);
@@ -474,7 +484,8 @@ private slots:
         Window w;
         TMainFormDebugHandlers *handlers = w.debug->Handlers();
         auto logged = [&w](const QString &text) {
-            const QStringList lines = w.form.DebugCommands()->frmXdebugEventLog()->Lines();
+            const QStringList lines =
+                TMainAssembly::DebugCommands(w.form)->frmXdebugEventLog()->Lines();
             return !lines.isEmpty() && lines.first().endsWith(": " + text);
         };
         w.Listen();
@@ -501,13 +512,13 @@ private slots:
         QCOMPARE(w.debug->ExecutionPointFile, missing);
         QCOMPARE(w.debug->ExecutionPointLine, 7);
         QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
-        QVERIFY(w.form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(w.form).isEmpty());
 
         // A break on a PHP notice: the document at the line first, then the warning.
         int lineAtWarning = 0;
         {
             TModalReply reply([&](QWidget *modal) {
-                lineAtWarning = w.form.ActiveDocument()->EditMemo()->CaretLine();
+                lineAtWarning = TMainAssembly::ActiveDocument(w.form)->EditMemo()->CaretLine();
                 press(QMessageBox::Ok)(modal);
             });
             handlers->WebXdebugServerSessionsBreak(script, 3, "Notice", "Undefined variable $c");
@@ -533,7 +544,8 @@ private slots:
         writeFile(script, "<?php\n");
         Window w;
         w.Listen();
-        w.form.Settings().SetValue("edt_xdebug_output.Text", dir.path());
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text",
+                                                                  dir.path());
         QVERIFY(w.form.OpenDocument(script));
         w.Trigger(cmd::acDebugRunWithoutDebugger);
         {
@@ -567,10 +579,12 @@ private slots:
         QCOMPARE(w.starts[2].Arguments, profile + port);
         QCOMPARE(w.starts[2].Environment, cgi("", "") + QStringList{"XDEBUG_PROFILE=1"});
         QVERIFY(w.debug->Profiler()->ProfilingPending);
-        QCOMPARE(w.form.SessionFiles().DebugArguments.value(0), QString("a=1&b=%2"));
+        QCOMPARE(TMainAssembly::Host(w.form).Workbench.SessionFiles().DebugArguments.value(0),
+                 QString("a=1&b=%2"));
 
         // No viewer: the warning, nothing started.
-        w.form.Settings().SetValue("edt_xdebug_viewer.Text", "/nonexistent/viewer");
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text",
+                                                                  "/nonexistent/viewer");
         TModalReply reply(press(QMessageBox::Ok));
         w.form.findChild<QAction *>(cmd::btnDebugWinCacheGrind)->trigger();
         QCOMPARE(reply.Text, QString("WinCacheGrind not found!\n\nProfilers are cachegrind files "
@@ -665,9 +679,9 @@ private slots:
         TMainFormProfilerCommands *profiler = w.debug->Profiler();
         const QString userTmp = profiler->UserTmpFolder();
         QDir().mkpath(userTmp);
-        w.form.Settings().SetValue("edt_xdebug_output.Text", out);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text", out);
         const QString viewer = QStandardPaths::findExecutable("true");
-        w.form.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
         writeFile(userTmp + "before.out", "x");
         profiler->WebXdebugServerSessionsCanAccept();
         profiler->ProfilingPending = true;

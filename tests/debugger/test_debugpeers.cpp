@@ -6,6 +6,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
@@ -14,6 +15,8 @@
 #include "debugger/ui/frmXdebugWatches.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "debugger/ui/uMainFormDebugHandlers.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractItemModel>
@@ -51,16 +54,18 @@ const QByteArray Ns = "xmlns=\"urn:debugger_protocol_v1\" "
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands();
+    TMainFormDebugCommands *debug = TMainAssembly::DebugCommands(form);
 
     explicit Window(int port = 0)
     {
-        form.CreateProgramForms();
-        form.Settings().SetValue("chkxDebugShowOutput.Checked", false);
+        TMainAssembly::CreateProgramForms(form);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked",
+                                                                false);
         form.show();
         if (port == 0)
             port = freeSettingsPort();
-        form.Settings().SetValue("up_xdebug_listenport.Position", port);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("up_xdebug_listenport.Position",
+                                                                port);
         debug->WebXdebugServer()->SetListenPort(port);
     }
     bool Listen()
@@ -71,13 +76,13 @@ struct Window
     quint16 Port() const { return quint16(debug->WebXdebugServer()->ListenPort()); }
     bool Logged(const QString &text) const
     {
-        const QStringList lines = form.DebugCommands()->frmXdebugEventLog()->Lines();
+        const QStringList lines = TMainAssembly::DebugCommands(form)->frmXdebugEventLog()->Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const QString &line) { return line.contains(text); });
     }
     QTreeView *Variables()
     {
-        return form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
+        return TMainAssembly::DebugCommands(form)->frmXdebugContextVariables()->VariablesTree();
     }
 };
 
@@ -421,10 +426,11 @@ private slots:
         file.write("<?php\necho 1;\n");
         file.close();
         Window w;
-        w.form.Settings().SetValue("chkxDebugShowOutput.Checked", true);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("chkxDebugShowOutput.Checked",
+                                                                  true);
         QVERIFY(w.Listen());
         QVERIFY(w.form.OpenDocument(path));
-        TMainChildForm *window = w.form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(w.form);
         QVERIFY(window && window->Preview()->EditShown());
 
         QTcpSocket probe;
@@ -442,7 +448,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.Logged("\"announced\" finished"), WaitMs);
         QCOMPARE(w.debug->SessionCount(), 0);
         QTest::qWait(100);
-        QCOMPARE(w.form.ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(w.form), window);
         QVERIFY(window->Preview()->EditShown());
         QVERIFY(!window->Preview()->PreviewShown());
         QVERIFY(w.debug->Handlers()->mXdebugOutput.isEmpty());
@@ -464,7 +470,7 @@ private slots:
             QVERIFY(probe->waitForConnected(WaitMs));
             probe->disconnectFromHost();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(w.form.DebugCommands()
+        QTRY_COMPARE_WITH_TIMEOUT(TMainAssembly::DebugCommands(w.form)
                                       ->frmXdebugEventLog()
                                       ->Lines()
                                       .filter("closed before its init packet")
@@ -502,7 +508,8 @@ private slots:
             QSKIP("this computer has no address besides the loopback");
         TModalReply unexpected;
         Window w;
-        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://localhost"));
+        QVERIFY(TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_serverpath.Text",
+                                                                          "http://localhost"));
         w.debug->Action(cmd::acDebugServerStart)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
         const QByteArray init = "<init " + Ns + " fileuri=\"file:///tmp/o.php\" idekey=\"o\"/>";
@@ -516,8 +523,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::UnconnectedState, WaitMs);
         QCOMPARE(w.debug->SessionCount(), 0);
 
-        QVERIFY(w.form.Settings().SetValue("edt_serverpath.Text", "http://" + own.toString()));
-        w.debug->ApplyBreakSettings(w.form.Settings());
+        QVERIFY(TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+            "edt_serverpath.Text", "http://" + own.toString()));
+        w.debug->ApplyBreakSettings(TMainAssembly::Host(w.form).Workbench.Settings());
         QTcpSocket server;
         server.connectToHost(own, w.Port());
         QVERIFY(server.waitForConnected(WaitMs));
@@ -531,7 +539,7 @@ private slots:
         TModalReply unexpected;
         Window w;
         QVERIFY(w.Listen());
-        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
         EngineAtBreak e(w.Port());
         QVERIFY(e.WaitFor("context_names"));
         e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
@@ -575,7 +583,8 @@ private slots:
         {
             Window w(taken.serverPort());
             const int stored = freeSettingsPort();
-            w.form.Settings().SetValue("up_xdebug_listenport.Position", stored);
+            TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", stored);
             w.debug->StartServerAtStartup();
             QTRY_VERIFY_WITH_TIMEOUT(w.debug->WebXdebugServer()->Listening(), WaitMs);
             QCOMPARE(w.debug->WebXdebugServer()->ListenPort(), stored);
@@ -586,7 +595,8 @@ private slots:
         }
         {
             Window w;
-            w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
+            TMainAssembly::Host(w.form).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", taken.serverPort());
             w.debug->StartServerAtStartup();
             const QString port = QString::number(taken.serverPort());
             QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Xdebug fatal error: Port " + port + ": "), WaitMs);
@@ -713,7 +723,7 @@ private slots:
         TModalReply unexpected;
         Window w;
         QVERIFY(w.Listen());
-        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
         w.debug->Sessions()->Watches()->AddExpression("$w");
         const qint64 idle = statusKb("VmRSS");
         resetPeak();
@@ -770,12 +780,12 @@ private slots:
                  qPrintable(shown.left(80)));
         QVERIFY(w.Logged("The engine announced a packet of 17825792 bytes"));
         const QStringList watches =
-            rows(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree()->model());
+            rows(TMainAssembly::DebugCommands(w.form)->frmXdebugWatches()->WatchesTree()->model());
         QVERIFY2(watches.join('\n').contains("packets above 16 MB are refused"),
                  qPrintable(watches.join('\n')));
 
         // An expression evaluated as the user does, its value too long.
-        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
+        TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
         evaluate->show();
         evaluate->cbEval->lineEdit()->setFocus();
         QTest::keyClicks(evaluate->cbEval->lineEdit(), "str_repeat('e', 1 << 25)");
@@ -854,7 +864,7 @@ private slots:
         TModalReply unexpected;
         Window w;
         QVERIFY(w.Listen());
-        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
         QTemporaryDir dir;
         const QString script = writeScript(dir, "<?php\n"
                                                 "$numbers = range(1, 10000);\n"
@@ -900,7 +910,7 @@ private slots:
         TModalReply unexpected;
         Window w;
         QVERIFY(w.Listen());
-        w.form.DebugCommands()->frmXdebugContextVariables()->show();
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
         QTemporaryDir dir;
         const QString script = writeScript(dir, "<?php\n"
                                                 "$tableOfStrings = [];\n"
@@ -957,7 +967,8 @@ private slots:
         QTcpServer alsoTaken;
         QVERIFY(alsoTaken.listen(QHostAddress::AnyIPv4, freeSettingsPort()));
         Window w;
-        w.form.Settings().SetValue("up_xdebug_listenport.Position", taken.serverPort());
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("up_xdebug_listenport.Position",
+                                                                  taken.serverPort());
         w.debug->StartServerAtStartup();
         QTRY_VERIFY_WITH_TIMEOUT(w.Logged("Port " + QString::number(taken.serverPort()) + ": "),
                                  WaitMs);

@@ -7,6 +7,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugServer.h"
@@ -23,6 +24,8 @@
 #include "debugger/ui/uXdebugSynEditManager.h"
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -93,16 +96,17 @@ QString waitForPageText(QWidget *view, const QString &wanted)
 struct Window
 {
     TMainForm form;
-    TMainFormDebugCommands *debug = form.DebugCommands();
+    TMainFormDebugCommands *debug = TMainAssembly::DebugCommands(form);
 
     Window()
     {
-        form.CreateProgramForms();
-        form.Settings().SetValue("edt_php_debug.Text", "php-cgi");
+        TMainAssembly::CreateProgramForms(form);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_php_debug.Text", "php-cgi");
         form.show();
         // On a free port, which the settings name too (they would move it back).
         const int port = freeSettingsPort();
-        QVERIFY(form.Settings().SetValue("up_xdebug_listenport.Position", port));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", port));
         debug->WebXdebugServer()->SetListenPort(port);
         debug->WebXdebugServer()->Start();
     }
@@ -147,13 +151,14 @@ private slots:
         sessions->Watches()->AddExpression("$sum");
         QVERIFY(w.form.OpenDocument(main));
         QTest::keyClick(&w.form, Qt::Key_F9);
-        TfrmXdebugContextVariables *context = w.form.DebugCommands()->frmXdebugContextVariables();
-        TfrmXdebugWatches *watches = w.form.DebugCommands()->frmXdebugWatches();
+        TfrmXdebugContextVariables *context =
+            TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables();
+        TfrmXdebugWatches *watches = TMainAssembly::DebugCommands(w.form)->frmXdebugWatches();
         QTRY_VERIFY_WITH_TIMEOUT(context->Model()->rowCount() > 1, WaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(watches->HasValues(), WaitMs);
         QCoreApplication::processEvents();
         for (TDockableForm *window : std::initializer_list<TDockableForm *>{
-                 context, watches, w.form.DebugCommands()->frmXdebugEventLog()})
+                 context, watches, TMainAssembly::DebugCommands(w.form)->frmXdebugEventLog()})
             QVERIFY2(!window->ContentCreated(), qPrintable(window->objectName()));
 
         const auto open = [&](const char *item, TDockableForm *window,
@@ -178,8 +183,9 @@ private slots:
         QVERIFY(anyRow(watched, "$sum|int|6"));
 
         // The listener's start was logged before the log was first shown.
-        QTreeView *log = open(cmd::acDebugWinEventLog, w.form.DebugCommands()->frmXdebugEventLog(),
-                              "EventLogList");
+        QTreeView *log =
+            open(cmd::acDebugWinEventLog, TMainAssembly::DebugCommands(w.form)->frmXdebugEventLog(),
+                 "EventLogList");
         QVERIFY(log);
         QVERIFY(log->model()->rowCount() > 0);
 
@@ -207,14 +213,14 @@ private slots:
         sessions->Watches()->AddExpression("$sum");
         QVERIFY(w.form.OpenDocument(main));
 
-        const auto *history = w.form.CodeCommands()->WebJumpHistoryManager();
+        const auto *history = TMainAssembly::CodeCommands(w.form)->WebJumpHistoryManager();
         const qsizetype jumps = history->BackList().size();
         QTest::keyClick(&w.form, Qt::Key_F9);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, breakLine, WaitMs);
         // A break is no jump of the user's.
         QCOMPARE(history->BackList().size(), jumps);
         QCOMPARE(w.debug->ExecutionPointFile, total);
-        TMainChildForm *active = w.form.ActiveDocument();
+        TMainChildForm *active = TMainAssembly::ActiveDocument(w.form);
         QCOMPARE(active->File().FFileName, total);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, active->EditMemo());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, breakLine);
@@ -225,23 +231,29 @@ private slots:
 
         // The replies that follow the break fill the windows.
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "total|"),
+            anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree(),
+                   "total|"),
             WaitMs);
-        QVERIFY(anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "{main}|"));
+        QVERIFY(anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree(),
+                       "{main}|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
+            anyRow(
+                TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree(),
+                "$sum|int|6"),
+            WaitMs);
+        QVERIFY(anyRow(
+            TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree(),
+            "$list|array"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugWatches()->WatchesTree(),
                    "$sum|int|6"),
-            WaitMs);
-        QVERIFY(anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
-                       "$list|array"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree(), "$sum|int|6"),
             WaitMs);
 
         // A double-click in the call stack is one.
-        emit w.form.DebugCommands()->frmXdebugCallStack()->GotoFilePositionRequested(main, 4);
+        emit TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->GotoFilePositionRequested(
+            main, 4);
         QCOMPARE(history->BackList().size(), jumps + 1);
-        QCOMPARE(w.form.ActiveDocument()->File().FFileName, main);
+        QCOMPARE(TMainAssembly::ActiveDocument(w.form)->File().FFileName, main);
 
         QTest::keyClick(&w.form, Qt::Key_F8);
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SynEditManager()->RunMark().Line, nextLine, WaitMs);
@@ -249,8 +261,9 @@ private slots:
         // The step's break is read before going on: its context requests are then queued ahead
         // of the run, so none reaches the engine after the script has ended.
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
-                   "$sum|int|12"),
+            anyRow(
+                TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree(),
+                "$sum|int|12"),
             WaitMs);
 
         // To the end: the session waits in "Stopping" until it is ended.
@@ -264,16 +277,16 @@ private slots:
         QVERIFY(w.debug->SynEditManager()->RunMark().Editor == nullptr);
 
         // The output page in the active document window, its header block commented out.
-        QVERIFY(w.form.ActiveDocument()->Preview()->PreviewShown());
-        QVERIFY(w.form.ActiveDocument()->Preview()->btn_debug()->isChecked());
+        QVERIFY(TMainAssembly::ActiveDocument(w.form)->Preview()->PreviewShown());
+        QVERIFY(TMainAssembly::ActiveDocument(w.form)->Preview()->btn_debug()->isChecked());
         const QString page = w.debug->Handlers()->mXdebugOutput;
         QVERIFY2(page.contains("<p>total 12 for hello</p>"), qPrintable(page));
-        QCOMPARE(waitForPageText(w.form.ActiveDocument()->Preview()->BrowserPreview(),
+        QCOMPARE(waitForPageText(TMainAssembly::ActiveDocument(w.form)->Preview()->BrowserPreview(),
                                  "total 12 for hello")
                      .trimmed(),
                  QString("total 12 for hello"));
 
-        const QStringList log = w.form.DebugCommands()->frmXdebugEventLog()->Lines();
+        const QStringList log = TMainAssembly::DebugCommands(w.form)->frmXdebugEventLog()->Lines();
         const auto logged = [&log](const QString &text) {
             return std::any_of(log.begin(), log.end(),
                                [&](const QString &line) { return line.contains(text); });
@@ -303,7 +316,7 @@ private slots:
         QVERIFY(w.Listening());
         w.debug->Sessions()->Breakpoints()->ToggleBreakpoint(main, nextLine);
         QVERIFY(w.form.OpenDocument(helper));
-        TMainChildForm *helperWindow = w.form.ActiveDocument();
+        TMainChildForm *helperWindow = TMainAssembly::ActiveDocument(w.form);
         helperWindow->Preview()->ShowDebugOutput("<p>an earlier run</p>");
         QVERIFY(helperWindow->Preview()->PreviewShown());
         QVERIFY(w.form.OpenDocument(main));
@@ -317,16 +330,19 @@ private slots:
         QCOMPARE(reply.Texts, QStringList{"Warning\n\nUndefined array key 7"});
         QCOMPARE(w.debug->ExecutionPointFile, helper);
         QCOMPARE(w.debug->ExecutionPointLine, warningLine);
-        QCOMPARE(w.form.ActiveDocument(), helperWindow);
+        QCOMPARE(TMainAssembly::ActiveDocument(w.form), helperWindow);
         QVERIFY(!helperWindow->Preview()->PreviewShown());
         QVERIFY(helperWindow->EditMemo()->isVisible());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Editor, helperWindow->EditMemo());
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, warningLine);
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "pick|"), WaitMs);
+            anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree(),
+                   "pick|"),
+            WaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
-                   "$first|int|1"),
+            anyRow(
+                TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree(),
+                "$first|int|1"),
             WaitMs);
 
         // Back in the main window once the dialog has gone, as the user is.
@@ -336,14 +352,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, nextLine, WaitMs);
         QCOMPARE(w.debug->ExecutionPointFile, main);
         QCOMPARE(w.debug->SynEditManager()->RunMark().Line, nextLine);
-        QCOMPARE(w.form.ActiveDocument()->File().FFileName, main);
+        QCOMPARE(TMainAssembly::ActiveDocument(w.form)->File().FFileName, main);
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "{main}|"),
+            anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree(),
+                   "{main}|"),
             WaitMs);
-        QVERIFY(!anyRow(w.form.DebugCommands()->frmXdebugCallStack()->CallStackTree(), "pick|"));
+        QVERIFY(!anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugCallStack()->CallStackTree(),
+                        "pick|"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            anyRow(w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree(),
-                   "$value|int|1"),
+            anyRow(
+                TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree(),
+                "$value|int|1"),
             WaitMs);
         QCOMPARE(reply.Seen, 1);
 
@@ -378,19 +397,21 @@ private slots:
         QVERIFY(reply.Texts.value(0).startsWith("Fatal error\n\nUncaught RuntimeException: bad 5"));
         QCOMPARE(w.debug->ExecutionPointLine, 3);
         QCOMPARE(w.debug->SessionCount(), 1);
-        QTreeView *variables = w.form.DebugCommands()->frmXdebugContextVariables()->VariablesTree();
+        QTreeView *variables =
+            TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->VariablesTree();
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(variables, "Locals|"), WaitMs);
         QVERIFY2(anyRow(variables, "Locals|error|stack depth invalid") ||
                      variables->model()->rowCount(variables->model()->index(0, 0)) > 0,
                  qPrintable(rows(variables->model()).join('\n')));
-        QTRY_VERIFY_WITH_TIMEOUT(anyRow(w.form.DebugCommands()->frmXdebugWatches()->WatchesTree(),
-                                        "$price * $qty|int|12"),
-                                 WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            anyRow(TMainAssembly::DebugCommands(w.form)->frmXdebugWatches()->WatchesTree(),
+                   "$price * $qty|int|12"),
+            WaitMs);
 
         // Evaluate, typed and entered as the user does.
         w.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
-        TfrmXdebugEvaluate *evaluate = w.form.DebugCommands()->frmXdebugEvaluate();
+        TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
         evaluate->show();
         QTreeView *result = evaluate->EvaluateTree();
         evaluate->cbEval->lineEdit()->setFocus();
@@ -477,7 +498,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, line, WaitMs);
             // The document goes first (Ctrl+W in it), so the next start does not look for it.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
-            QVERIFY(w.form.Documents().isEmpty());
+            QVERIFY(TMainAssembly::Documents(w.form).isEmpty());
             QCOMPARE(w.debug->SessionCount(), 1);
             QVERIFY(w.form.close());
         }
@@ -499,7 +520,7 @@ private slots:
         }
         Window w;
         QVERIFY(w.form.OpenDocument(script));
-        TMainChildForm *window = w.form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(w.form);
         const QString page = "<p>" + QString(3 * 1024 * 1024, QLatin1Char('x')) + "</p>";
         window->Preview()->ShowDebugOutput(page);
         QCOMPARE(window->TempFiles().size(), 1);
@@ -537,8 +558,8 @@ private slots:
 
         Window w;
         QVERIFY(w.Listening());
-        w.form.Settings().SetValue("edt_xdebug_output.Text", out);
-        w.form.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_output.Text", out);
+        TMainAssembly::Host(w.form).Workbench.Settings().SetValue("edt_xdebug_viewer.Text", viewer);
         QVERIFY(w.form.OpenDocument(dir.filePath("profile.php")));
         QStringList offered;
         TModalReply reply([&offered](QWidget *modal) {

@@ -3,6 +3,7 @@
 #include "../ModalReply.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebJumpHistoryManager.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/XdebugPacketReader.h"
@@ -729,38 +730,39 @@ private slots:
             f.write("<?php\n$a = 1;\n$b = 2;\n$c = 3;\n");
         }
         TMainForm form;
-        form.CreateProgramForms();
-        TXdebugSessions *sessions = form.DebugCommands()->WebXdebugServer()->GetSessions();
-        TXdebugSynEditManager *marks = form.DebugCommands()->SynEditManager();
+        TMainAssembly::CreateProgramForms(form);
+        TXdebugSessions *sessions =
+            TMainAssembly::DebugCommands(form)->WebXdebugServer()->GetSessions();
+        TXdebugSynEditManager *marks = TMainAssembly::DebugCommands(form)->SynEditManager();
         QVERIFY(form.OpenDocument(b));
         QVERIFY(form.OpenDocument(a));
-        QsciScintilla *editorA = form.ActiveDocument()->EditMemo();
+        QsciScintilla *editorA = TMainAssembly::ActiveDocument(form)->EditMemo();
         sessions->Breakpoints()->ToggleBreakpoint(a, 3);
-        form.DebugCommands()->frmXdebugBreakpoints()->RefreshBreakpoints();
+        TMainAssembly::DebugCommands(form)->frmXdebugBreakpoints()->RefreshBreakpoints();
         QCOMPARE(marks->Marks(editorA).size(), 1);
         QVERIFY(!marks->Marks(editorA).first().Disabled);
 
         // The check box reaches the list and the mark.
         QAbstractItemModel *model =
-            form.DebugCommands()->frmXdebugBreakpoints()->BreakpointsTree()->model();
+            TMainAssembly::DebugCommands(form)->frmXdebugBreakpoints()->BreakpointsTree()->model();
         QVERIFY(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(!sessions->Breakpoints()->Items(0)->Enabled());
         QVERIFY(marks->Marks(editorA).first().Disabled);
 
         // A double-click in the call stack goes there and is recorded in the history.
-        form.ActiveDocument()->EditMemo()->setCursorPosition(1, 0);
+        TMainAssembly::ActiveDocument(form)->EditMemo()->setCursorPosition(1, 0);
         const auto stack = GetStackResponse(
             parse(QString("<stack where=\"{main}\" level=\"0\" type=\"file\" filename=\"%1\" "
                           "lineno=\"4\"/>")
                       .arg(PathToFileUri(b))));
-        form.DebugCommands()->frmXdebugCallStack()->ShowCallStack(&stack);
-        form.DebugCommands()->frmXdebugCallStack()->show();
-        QTreeView *tree = form.DebugCommands()->frmXdebugCallStack()->CallStackTree();
+        TMainAssembly::DebugCommands(form)->frmXdebugCallStack()->ShowCallStack(&stack);
+        TMainAssembly::DebugCommands(form)->frmXdebugCallStack()->show();
+        QTreeView *tree = TMainAssembly::DebugCommands(form)->frmXdebugCallStack()->CallStackTree();
         doubleClickRow(tree, tree->model()->index(0, 0));
-        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 4);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, b);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 4);
         const QList<TWebJumpHistoryManagerItem> back{{a, {1, 2}}};
-        QCOMPARE(form.CodeCommands()->WebJumpHistoryManager()->BackList(), back);
+        QCOMPARE(TMainAssembly::CodeCommands(form)->WebJumpHistoryManager()->BackList(), back);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "../ModalReply.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
@@ -38,7 +39,7 @@ class TestBeautifyCommands : public QObject
         f.close();
         if (!m_form->OpenDocument(path))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
     // Closes a document without saving what the test changed.
@@ -81,9 +82,13 @@ private slots:
         QCOMPARE(m_startupTexts.size(), 1);
         QVERIFY(m_startupTexts.first().contains("phpCodeBeautifer.xml.bak"));
         QVERIFY(QFile::exists(profilesFile() + ".bak"));
-        QCOMPARE(m_form->CodeCommands()->CodeFormat()->CodeFormatProfiles().Count(), 1);
+        QCOMPARE(TMainAssembly::CodeCommands(*m_form)->CodeFormat()->CodeFormatProfiles().Count(),
+                 1);
         // Until the dialog has been closed once the brace stays on its header's line.
-        QVERIFY(!m_form->CodeCommands()->WebCodeFormat()->Options().AddNewLineBeforeBrace());
+        QVERIFY(!TMainAssembly::CodeCommands(*m_form)
+                     ->WebCodeFormat()
+                     ->Options()
+                     .AddNewLineBeforeBrace());
     }
 
     void formatAndUndo_data()
@@ -106,7 +111,7 @@ private slots:
         TCodeEditor *editor = window->EditMemo();
         editor->SetCaret(2, 8); // on "f"
         TModalReply none;
-        m_form->ToolCommands()->btn_cb_currentClick();
+        TMainAssembly::ToolCommands(*m_form)->btn_cb_currentClick();
         QCOMPARE(none.Seen, 0);
         QCOMPARE(editor->text().toUtf8(), output);
         QCOMPARE(editor->CaretLine(), 3);
@@ -127,7 +132,7 @@ private slots:
         QStringList texts;
         {
             const auto failed = [&](QWidget *modal) {
-                inFront << m_form->ActiveDocument();
+                inFront << TMainAssembly::ActiveDocument(*m_form);
                 press(QMessageBox::Ok)(modal);
             };
             TModalReply replies({failed, failed});
@@ -197,7 +202,7 @@ private slots:
         TMainChildForm *window =
             open("long.php", "<?php\n" + QByteArray("$a = 1;\n").repeated(20000));
         QVERIFY(window);
-        TWebCodeFormat *format = m_form->CodeCommands()->WebCodeFormat();
+        TWebCodeFormat *format = TMainAssembly::CodeCommands(*m_form)->WebCodeFormat();
         const unsigned updateTime = format->ProgressUpdateTime;
         format->ProgressUpdateTime = 0;
         QList<TCodeFormatCallbackType> events;
@@ -206,28 +211,29 @@ private slots:
         const QMetaObject::Connection seen = connect(
             format, &TWebCodeFormat::OnProgress, [&](TCodeFormatCallbackType type, int, int) {
                 events << type;
-                if (type == cfctShow && m_form->ToolCommands()->BeautifierProgressForm())
+                if (type == cfctShow &&
+                    TMainAssembly::ToolCommands(*m_form)->BeautifierProgressForm())
                     ++windows;
             });
-        m_form->ToolCommands()->btn_cb_currentClick();
+        TMainAssembly::ToolCommands(*m_form)->btn_cb_currentClick();
         disconnect(seen);
         format->ProgressUpdateTime = updateTime;
         QCOMPARE(events.count(cfctShow), 1);
         QCOMPARE(events.count(cfctHide), 1);
         QCOMPARE(windows, 1);
-        QVERIFY(!m_form->ToolCommands()->BeautifierProgressForm());
+        QVERIFY(!TMainAssembly::ToolCommands(*m_form)->BeautifierProgressForm());
         discard(window);
     }
 
     void configureThenFormat()
     {
         // Without a document the command does nothing.
-        for (TMainChildForm *w : m_form->Documents())
+        for (TMainChildForm *w : TMainAssembly::Documents(*m_form))
             discard(w);
-        QTRY_VERIFY(!m_form->ActiveDocument());
+        QTRY_VERIFY(!TMainAssembly::ActiveDocument(*m_form));
         {
             TModalReply none;
-            m_form->ToolCommands()->btn_cb_configureClick();
+            TMainAssembly::ToolCommands(*m_form)->btn_cb_configureClick();
             QCOMPARE(none.Seen, 0);
         }
         TMainChildForm *window = open("configure.php", "<?php\nif($a){f();}\n");
@@ -237,7 +243,7 @@ private slots:
                 modal->findChild<QSpinBox *>("cb_edt_IndentLen")->setValue(2);
                 modal->findChild<QPushButton *>("btn_ok")->click();
             });
-            m_form->ToolCommands()->btn_cb_configureClick();
+            TMainAssembly::ToolCommands(*m_form)->btn_cb_configureClick();
             QCOMPARE(reply.Seen, 1);
         }
         // The profile shown ("Default", now with 2) is in use: its brace goes on its own line.

@@ -3,10 +3,13 @@
 #include "../BrowserPages.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uDbConnectionCode.h"
 #include "tools/ui/dlgDbEdit.h"
@@ -15,6 +18,7 @@
 #include "tools/ui/uMainFormToolCommands.h"
 
 #include "../ModalReply.h"
+#include "app/docking/uDockLayouts.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -100,7 +104,7 @@ class TestDatabasePanel : public QObject
     TMainForm *m_form = nullptr;
     TDatabasePanelCommands *m_panel = nullptr;
 
-    QString databaseFile() const { return TMainForm::UserDataFolder() + "database.xml"; }
+    QString databaseFile() const { return TMainAssembly::UserDataFolder() + "database.xml"; }
     void select(int row)
     {
         QTreeWidget *list = m_panel->ListViewDB();
@@ -114,12 +118,12 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        m_panel = m_form->ToolCommands()->DatabasePanel();
-        m_form->DockableWindow("frmDockDatabaseConnections")->show();
+        m_panel = TMainAssembly::ToolCommands(*m_form)->DatabasePanel();
+        TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockDatabaseConnections")->show();
         QTRY_VERIFY(m_panel->ListViewDB()->isVisible());
     }
     void cleanupTestCase() { delete m_form; }
@@ -195,7 +199,7 @@ private slots:
         QVERIFY(written.contains("name=\"Blog\"") && written.contains("password="));
         QVERIFY(!written.contains("s3cret!"));
         TItemList read;
-        QCOMPARE(LoadDbConnectionsXml(&read, TMainForm::UserDataFolder(), "database.xml"),
+        QCOMPARE(LoadDbConnectionsXml(&read, TMainAssembly::UserDataFolder(), "database.xml"),
                  TListLoadResult::Loaded);
         QCOMPARE(read.value(0),
                  QStringList({"Shop", "localhost", "root", "s3cret!", "shop", "3306"}));
@@ -222,7 +226,7 @@ private slots:
             QCOMPARE(answer.Seen, 1);
         }
         read.clear();
-        LoadDbConnectionsXml(&read, TMainForm::UserDataFolder(), "database.xml");
+        LoadDbConnectionsXml(&read, TMainAssembly::UserDataFolder(), "database.xml");
         QCOMPARE(read.value(1), QStringList({"Blog", "db2", "ann", "pw3", "blog", "5433"}));
 
         // Remove asks; No keeps the connection and writes the list unchanged.
@@ -246,7 +250,7 @@ private slots:
         }
         QCOMPARE(list->topLevelItemCount(), 1);
         read.clear();
-        LoadDbConnectionsXml(&read, TMainForm::UserDataFolder(), "database.xml");
+        LoadDbConnectionsXml(&read, TMainAssembly::UserDataFolder(), "database.xml");
         QCOMPARE(read.size(), 1);
         QVERIFY(!m_panel->btn_db_edit->isEnabled());
 
@@ -275,7 +279,7 @@ private slots:
         const QString php = m_files.filePath("code.php");
         writeFile(php, "<?php\r\n$q = 1;\r\n");
         QVERIFY(m_form->OpenDocument(php));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QsciScintilla *editor = window->EditMemo();
         QTRY_VERIFY(m_panel->btn_db_code->isEnabled());
         const QString original = editor->text();
@@ -305,7 +309,7 @@ private slots:
         m_panel->btn_db_mysqlClick();
         QCOMPARE(editor->text(), original);
         window->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // A management window kept behind another tab makes no browser until its tab comes to the
@@ -316,36 +320,37 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
-        m_form->Settings().SetValue("edt_database.Text", address);
-        m_form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
-        QDockWidget *connections = m_form->DockableWindow("frmDockDatabaseConnections");
-        QDockWidget *management = m_form->DockableWindow(wnd::frmDockDB_1);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", address);
+        TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->SetLastUrl(QString());
+        QDockWidget *connections =
+            TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockDatabaseConnections");
+        QDockWidget *management = TMainAssembly::Layouts(*m_form)->DockableWindow(wnd::frmDockDB_1);
         QVERIFY(connections->isVisible() && !management->isVisible());
         m_form->tabifyDockWidget(connections, management);
         management->show();
         connections->raise();
         // As start-up and the preferences do for a visible window.
-        m_form->ToolCommands()->actLoadDBExecute();
+        TMainAssembly::ToolCommands(*m_form)->actLoadDBExecute();
         QTRY_VERIFY(!connections->visibleRegion().isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(!m_form->findChild<TBrowserView *>(wnd::BrowserDB));
 
         management->raise();
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->LastUrl(),
+                                  address, 30000);
         auto *browser = m_form->findChild<TBrowserView *>(wnd::BrowserDB);
         QVERIFY(browser && browser->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
                                   QString("phpMyAdmin here"), 30000);
         management->hide();
-        m_form->Settings().SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
     }
 
     // phpMyAdmin: an empty address says so and opens the preferences; a set one is shown in the
     // management panel, whose last address is kept.
     void phpMyAdmin()
     {
-        m_form->Settings().SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
         {
             TModalReply answer({[](QWidget *modal) {
                                     QVERIFY(qobject_cast<QMessageBox *>(modal));
@@ -355,7 +360,7 @@ private slots:
                                     QVERIFY(qobject_cast<Tdlg_preferences *>(modal));
                                     static_cast<QDialog *>(modal)->reject();
                                 }});
-            m_form->ToolCommands()->actLoadDBExecute();
+            TMainAssembly::ToolCommands(*m_form)->actLoadDBExecute();
             QCOMPARE(answer.Seen, 2);
             QCOMPARE(answer.Text, QString("The phpMyAdmin could not found! \r\nIn order to use the "
                                           "phpMyAdmin please configure your preferences."));
@@ -365,20 +370,20 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/phpmyadmin/index.php").arg(server.serverPort());
-        m_form->Settings().SetValue("edt_database.Text", address);
-        m_form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", address);
+        TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->SetLastUrl(QString());
         // The command opens the page of the window in view (start-up and the preferences run it
         // for a visible window only).
-        m_form->DockableWindow(wnd::frmDockDB_1)->show();
-        m_form->ToolCommands()->actLoadDBExecute();
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->ToolCommands()->DatabasePanel()->LastUrl(), address,
-                                  30000);
+        TMainAssembly::Layouts(*m_form)->DockableWindow(wnd::frmDockDB_1)->show();
+        TMainAssembly::ToolCommands(*m_form)->actLoadDBExecute();
+        QTRY_COMPARE_WITH_TIMEOUT(TMainAssembly::ToolCommands(*m_form)->DatabasePanel()->LastUrl(),
+                                  address, 30000);
         QVERIFY(server.Requests > 0);
         auto *browser = m_form->findChild<TBrowserView *>(wnd::BrowserDB);
         QVERIFY(browser);
         QTRY_COMPARE_WITH_TIMEOUT(evalJs(browser, "document.title").toString(),
                                   QString("phpMyAdmin here"), 30000);
-        m_form->Settings().SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_database.Text", QString());
     }
 };
 

@@ -4,7 +4,10 @@
 // the output collected in the panel.
 #include "../ModalReply.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/uConsoleRedirector.h"
 #include "tools/ui/dlgPhpdoc.h"
@@ -67,10 +70,13 @@ class TestPhpDocumentor : public QObject
     QTemporaryDir m_files;
     TMainForm *m_form = nullptr;
 
-    TPhpDocumentorCommands *phpdoc() const { return m_form->ToolCommands()->PhpDocumentor(); }
+    TPhpDocumentorCommands *phpdoc() const
+    {
+        return TMainAssembly::ToolCommands(*m_form)->PhpDocumentor();
+    }
     void set(const QString &name, const QString &value)
     {
-        m_form->Settings().SetValue(name, value);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(name, value);
     }
     QString path(const QString &name) const { return m_files.filePath(name); }
 
@@ -80,7 +86,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QVERIFY2(!QStandardPaths::findExecutable("php").isEmpty(), "php is not installed");
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -147,7 +153,7 @@ private slots:
     // Generate is enabled with a style, a complete input and an existing output folder.
     void generateButton()
     {
-        Tdlg_phpdoc dialog(m_form->Host(), phpdoc());
+        Tdlg_phpdoc dialog(TMainAssembly::Host(*m_form), phpdoc());
         QVERIFY(!dialog.btnOk->isEnabled());
         dialog.lb_input_files->addItem(path("a.php"));
         dialog.UpdateGenerateButton();

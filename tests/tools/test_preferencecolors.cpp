@@ -1,9 +1,12 @@
 // The Syntax Highlighters page: its entries and attribute slices, editing the shared engine,
 // reset to the built-in defaults, export and import, and the colour files on OK.
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uColorScheme.h"
 #include "shell/uColorSchemeDefaults.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebAttribute.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
@@ -77,7 +80,7 @@ void choose(Tdlg_preferences &dialog, const QString &entry)
 
 QString syntaxFile(const char *name)
 {
-    return TMainForm::UserDataFolder() + UserDataFile::SyntaxFolder + QLatin1Char('/') + name;
+    return TMainAssembly::UserDataFolder() + UserDataFile::SyntaxFolder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -96,7 +99,7 @@ private slots:
     void entriesAndNone()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         choose(dialog, QString());
         QComboBox *select = dialog.Pages()->Combo("cbxHighlighterSelect");
         QStringList entries;
@@ -144,13 +147,14 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, position);
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         choose(dialog, entry);
         QComboBox *attributes = dialog.Pages()->Combo("cbxAttrSelect");
         QCOMPARE(attributes->count(), count);
         QCOMPARE(attributes->itemText(0), first);
         attributes->setCurrentIndex(row);
-        TWebAttribute *target = form.Highlighters()->WebEngine1->AttributeAt(position);
+        TWebAttribute *target =
+            TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->AttributeAt(position);
         QVERIFY(target->Name().endsWith(attributes->currentText()));
         if (entry == "PHP")
             QCOMPARE(target->Name(), QStringLiteral("PHP: Variable"));
@@ -173,15 +177,16 @@ private slots:
     void resetWebEntry()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         dialog.SetHolderColor("colEditorIntelligentHighlighter", 0x00C0C0C0);
         choose(dialog, "PHP");
         const QString file = syntaxFile("syntax_php2.dat");
         // Someone's own colours in the file, in and out of the PHP slice.
-        QList<TColorSchemeEntry> own = TMainHighlighters::WebScheme(*form.Highlighters()->WebPHP);
+        QList<TColorSchemeEntry> own = TMainHighlighters::WebScheme(
+            *TMainAssembly::Host(form).Workbench.Highlighters()->WebPHP);
         own[1].Background = 4242; // "Css: Comment"
         QVERIFY(WriteColorScheme(file, own));
-        form.Highlighters()->WebEngine1->AttributeAt(52)->Assign(
+        TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->AttributeAt(52)->Assign(
             TWebAttribute("PHP: Variable", TWebColor::fromRgb(0x010203), TWebColor::none(), 3));
 
         for (int round = 0; round < 2; ++round) {
@@ -199,7 +204,10 @@ private slots:
                 QCOMPARE(now.at(i), defaults.at(i));
         }
         // The engine took the defaults at once: "PHP: Variable" is 13395456 (0x00CC6600).
-        QCOMPARE(form.Highlighters()->WebEngine1->AttributeAt(52)->Foreground(),
+        QCOMPARE(TMainAssembly::Host(form)
+                     .Workbench.Highlighters()
+                     ->WebEngine1->AttributeAt(52)
+                     ->Foreground(),
                  TWebColor::fromRgb(0x0066CC));
         // Answering No changes nothing.
         const QByteArray before = readFile(file);
@@ -212,7 +220,7 @@ private slots:
     void resetStockEntry()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         choose(dialog, "MS VBScript");
         const QString file = syntaxFile("syntax_vb.dat");
         writeFile(file, "[Comment]\nForeground=255\nStyle=1\n[Stray]\nStyle=1\n");
@@ -235,7 +243,7 @@ private slots:
     {
         QTemporaryDir tmp;
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         choose(dialog, "HTML/XHTML/XML");
         const QString exported = tmp.filePath("mine.dat");
         {
@@ -248,7 +256,7 @@ private slots:
         writeFile(import, "[ML: Tag]\nForeground=$000000FF\nStyle=oops\n"
                           "[ML: Comment]\nForeground=green\nBackground=clWhite\n");
         const QByteArray htmlFile = readFile(syntaxFile("syntax_html2.dat"));
-        TWebEngine *engine = form.Highlighters()->WebEngine1;
+        TWebEngine *engine = TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1;
         const quint8 tagStyle = engine->AttributeAt(31)->Style();
         const TWebColor commentFg = engine->AttributeAt(25)->Foreground();
         {
@@ -278,7 +286,7 @@ private slots:
     void sampleClick()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         choose(dialog, "PHP");
         auto *sample = static_cast<QsciScintilla *>(dialog.Pages()->Control("SynEditor"));
         QComboBox *attributes = dialog.Pages()->Combo("cbxAttrSelect");
@@ -294,7 +302,7 @@ private slots:
     void okWritesEveryFile()
     {
         TMainForm form;
-        auto *dialog = new Tdlg_preferences(form.Host());
+        auto *dialog = new Tdlg_preferences(TMainAssembly::Host(form));
         choose(*dialog, "Python");
         QFile::remove(syntaxFile("syntax_uri.dat"));
         dialog->ButtonOKClick();

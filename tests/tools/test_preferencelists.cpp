@@ -2,11 +2,14 @@
 // when, and the sort state kept across showings.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "authoring/ui/dialogs/dlgAutoComplete.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/preferences/uPreferenceAutoLists.h"
 #include "tools/ui/preferences/uPreferencePages.h"
@@ -81,7 +84,7 @@ QStringList captions(QTreeWidget *list)
 
 QString userFile(const char *name)
 {
-    return TMainForm::UserDataFolder() + QLatin1String(name);
+    return TMainAssembly::UserDataFolder() + QLatin1String(name);
 }
 
 const int kAutoCompleteNode = 12;
@@ -113,13 +116,13 @@ private slots:
         }
         TMainForm form;
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             showNode(dialog, kAutoCorrectNode);
             QCOMPARE(dialog.AutoLists()->AutoCorrectEntries(),
                      QStringList({"teh\tthe", "adn\tand"}));
         }
         writeFile(userFile("AutoCorrect.dat"), "a\tb\tc\nrecieve\treceive\n");
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         showNode(dialog, kAutoCorrectNode);
         auto *list = qobject_cast<QListWidget *>(dialog.Pages()->Control("lbxItems"));
         QCOMPARE(list->count(), 2);
@@ -138,7 +141,7 @@ private slots:
     {
         QFile::remove(userFile("AutoCorrect.dat"));
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         showNode(dialog, kAutoCorrectNode);
         TPreferenceAutoLists *lists = dialog.AutoLists();
         {
@@ -188,13 +191,13 @@ private slots:
         writeFile(userFile("AutoCorrect.dat"), original);
         TMainForm form;
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             dialog.ButtonOKClick();
             QVERIFY(!dialog.StepsRun().contains("SaveAutoCorrect"));
         }
         QCOMPARE(readFile(userFile("AutoCorrect.dat")), original);
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             showNode(dialog, kAutoCorrectNode);
             TModalReply answer({input("teh"), input("the")});
             dialog.Pages()->Button("btnAdd")->click();
@@ -202,7 +205,7 @@ private slots:
         }
         QCOMPARE(readFile(userFile("AutoCorrect.dat")), original);
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             showNode(dialog, kAutoCorrectNode);
             TModalReply answer({input("teh"), input("the")});
             dialog.Pages()->Button("btnAdd")->click();
@@ -221,13 +224,14 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         writeFile(userFile("AutoCorrect.dat"), "keep\tme\n");
         TMainForm form;
-        form.Settings().SetValue(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), true);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), true);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         writeFile(folder + QStringLiteral("/before.txt"), "");
         QVERIFY(form.OpenDocument(folder + QStringLiteral("/before.txt")));
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             showNode(dialog, kAutoCorrectNode);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -240,10 +244,10 @@ private slots:
         }
         writeFile(folder + QStringLiteral("/after.txt"), "");
         QVERIFY(form.OpenDocument(folder + QStringLiteral("/after.txt")));
-        QTRY_VERIFY(QApplication::focusWidget() == form.ActiveDocument()->EditMemo());
+        QTRY_VERIFY(QApplication::focusWidget() == TMainAssembly::ActiveDocument(form)->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("teh "));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->text(), QStringLiteral("the "));
-        for (TMainChildForm *window : form.Documents()) {
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->text(), QStringLiteral("the "));
+        for (TMainChildForm *window : TMainAssembly::Documents(form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
@@ -254,12 +258,12 @@ private slots:
     // items and writes the list whatever the answer; an edited result shows TABs as the indent.
     void autoCompleteCommands()
     {
-        const QString folder = TMainForm::UserDataFolder();
+        const QString folder = TMainAssembly::UserDataFolder();
         QVERIFY(SaveAutoCompleteXml({{"b", "beta"}, {"a", "al\tpha"}, {"c", "gamma"}}, folder,
                                     UserDataFile::AutoComplete));
         TMainForm form;
-        form.SessionFiles().IndentText = "  ";
-        Tdlg_preferences dialog(form.Host());
+        TMainAssembly::Host(form).Workbench.SessionFiles().IndentText = "  ";
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         showNode(dialog, kAutoCompleteNode);
         auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
         QCOMPARE(captions(list), QStringList({"b", "a", "c"}));
@@ -305,12 +309,12 @@ private slots:
     // lives on into the next showing.
     void autoCompleteSorting()
     {
-        const QString folder = TMainForm::UserDataFolder();
+        const QString folder = TMainAssembly::UserDataFolder();
         QVERIFY(SaveAutoCompleteXml({{"b", "Y"}, {"a", "z"}, {"C", "x"}}, folder,
                                     UserDataFile::AutoComplete));
         TMainForm form;
         {
-            Tdlg_preferences dialog(form.Host());
+            Tdlg_preferences dialog(TMainAssembly::Host(form));
             showNode(dialog, kAutoCompleteNode);
             auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
             dialog.AutoLists()->lvAutoCompleteColumnClick(0);
@@ -318,7 +322,7 @@ private slots:
             dialog.AutoLists()->lvAutoCompleteColumnClick(0);
             QCOMPARE(captions(list), QStringList({"C", "b", "a"}));
         }
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         showNode(dialog, kAutoCompleteNode);
         auto *list = qobject_cast<QTreeWidget *>(dialog.Pages()->Control("lvAutoComplete"));
         // Column 1 is new: the flag (descending now) stays.

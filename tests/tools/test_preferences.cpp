@@ -1,8 +1,11 @@
 // The tool commands: program detection, the database panel, the external applications and the
 // about box.
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "tools/ui/dlgAbout.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -137,7 +140,7 @@ private slots:
     void loadDatabaseWithoutAddress()
     {
         TMainForm form;
-        form.Settings().SetValue("edt_database.Text", QString());
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_database.Text", QString());
         QStringList seen;
         const TModalReply::Handler record = [&seen](QWidget *modal) {
             seen.append(modal->metaObject()->className());
@@ -146,7 +149,7 @@ private slots:
             static_cast<QDialog *>(modal)->reject();
         };
         TModalReply answer(QList<TModalReply::Handler>{record, record});
-        form.ToolCommands()->actLoadDBExecute();
+        TMainAssembly::ToolCommands(form)->actLoadDBExecute();
         // The preferences open on the Integrations page.
         QCOMPARE(seen, (QStringList{"QMessageBox", "Tdlg_preferences", "11"}));
     }
@@ -156,9 +159,9 @@ private slots:
     void databaseList()
     {
         QVERIFY(SaveDbConnectionsXml({{"local", "localhost", "root", "pw", "shop", "3306"}},
-                                     TMainForm::UserDataFolder(), "database.xml"));
+                                     TMainAssembly::UserDataFolder(), "database.xml"));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The list is made when its window is first seen, from the View menu.
@@ -174,7 +177,7 @@ private slots:
                  (QStringList{"local", "localhost", "root", "pw", "shop", "3306"}));
         QVERIFY(list->isColumnHidden(3));
         QVERIFY(form.close());
-        QFile::remove(TMainForm::UserDataFolder() + "database.xml");
+        QFile::remove(TMainAssembly::UserDataFolder() + "database.xml");
     }
 
     void about()

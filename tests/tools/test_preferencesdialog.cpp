@@ -2,6 +2,7 @@
 // runs, Cancel, the defaults and the page handlers.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uFileIO.h"
@@ -9,6 +10,9 @@
 #include "shell/settings/uUserData.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebOptions.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -20,6 +24,9 @@
 
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "app/docking/uDockLayouts.h"
+#include "app/mainform/uMainNewDocuments.h"
+#include "app/mainform/uMainPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,13 +91,13 @@ void store(TSettingsStore &s, TPreferencePages *pages, const TMirror &m, const Q
 // one of the list (a first start has none, which OK turns into "en").
 void prepare(TMainForm &form)
 {
-    TSettingsStore &s = form.Settings();
+    TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
     if (s.Text("selPHPLanguage.Text").isEmpty())
         s.SetValue("selPHPLanguage.Text", "en");
     s.SetValue("edtAssIcon.Text", QCoreApplication::applicationFilePath());
     s.SetValue("edtCodePages.Text", QString::number(AnsiCodePage()));
-    QFile::remove(TMainForm::UserDataFolder() + "nosplashscreen.dat");
-    form.actSetChangesExecute();
+    QFile::remove(TMainAssembly::UserDataFolder() + "nosplashscreen.dat");
+    form.actSetChanges();
 }
 
 // A click on a label, as the pages' labels take it.
@@ -107,7 +114,7 @@ void click(QWidget *label)
 QList<TMirror> mirrors()
 {
     TMainForm form;
-    Tdlg_preferences dialog(form.Host());
+    Tdlg_preferences dialog(TMainAssembly::Host(form));
     return dialog.Pages()->Mirrors();
 }
 
@@ -127,7 +134,7 @@ QStringList runDialog(TMainForm &form, const std::function<void(Tdlg_preferences
         dialog->findChild<QPushButton *>(ok ? "ButtonOK" : "ButtonCancel")->click();
         steps = dialog->StepsRun();
     });
-    form.ToolCommands()->ShowPreferences(page);
+    TMainAssembly::ToolCommands(form)->ShowPreferences(page);
     return steps;
 }
 
@@ -148,7 +155,7 @@ private slots:
     void navigation()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         QTreeWidget *tree = dialog.Tree();
         QCOMPARE(tree->topLevelItemCount(), 5);
         QCOMPARE(dialog.TabControl()->count(), 31);
@@ -217,7 +224,7 @@ private slots:
         if (page.isEmpty())
             form.findChild<QAction *>("MenuItemOptionsPreferences")->trigger();
         else
-            form.ShowPreferencesPage(page);
+            TMainAssembly::Preview(form)->ShowPreferencesPage(page);
         QCOMPARE(seen, shown);
         QCOMPARE(int(Tdlg_preferences::OpenAtFlags), 0);
     }
@@ -242,7 +249,7 @@ private slots:
         QFETCH(int, shown);
         TMainForm form;
         Tdlg_preferences::OpenAtFlags = Tdlg_preferences::TOpenAtFlags(flags);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         dialog.show();
         QCOMPARE(dialog.CurrentPage(), shown);
         QCOMPARE(int(Tdlg_preferences::OpenAtFlags), 0);
@@ -254,7 +261,7 @@ private slots:
     void translatedNodes()
     {
         TMainForm form;
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         dialog.findChild<QLabel *>("lblNavigationEditor")->setText("Redakteur");
         dialog.findChild<QLabel *>("lblNavigationWebSearch")->setText("Websuche");
         dialog.actTranslateNavigationExecute();
@@ -287,13 +294,13 @@ private slots:
         if (!m_form)
             m_form = std::make_unique<TMainForm>();
         TMainForm &form = *m_form;
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         s = TSettingsStore();
-        form.TemplatePHP() = DefaultPhpTemplate();
+        TMainAssembly::Host(form).Workbench.TemplatePHP() = DefaultPhpTemplate();
         // With trimming on, OK keeps the trim mode.
         s.SetValue("chk_trim_save.Checked", true);
         if (index >= 0) {
-            Tdlg_preferences probe(form.Host());
+            Tdlg_preferences probe(TMainAssembly::Host(form));
             const TMirror m = probe.Pages()->Mirrors().at(index);
             store(s, probe.Pages(), m, otherValue(s, m, probe.Pages()));
             // With trimming off, a Left or Right mode keeps the mode.
@@ -319,22 +326,23 @@ private slots:
                   "colEditorSyntaxErrorColorPanel.Color"})
                 QVERIFY(s.SetValue(key, color += 0x010101));
             s.SetValue("selPHPLanguage.Text", "pt_BR");
-            form.TemplatePHP() = "<?php\n// [$username]\n[$cursor]\n";
+            TMainAssembly::Host(form).Workbench.TemplatePHP() =
+                "<?php\n// [$username]\n[$cursor]\n";
         }
         prepare(form);
         const TSettingsStore before = s;
-        const QString templateBefore = form.TemplatePHP();
+        const QString templateBefore = TMainAssembly::Host(form).Workbench.TemplatePHP();
         runDialog(form, {}, true);
         const QStringList changed = s.Differences(before);
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(", ")));
-        QCOMPARE(form.TemplatePHP(), templateBefore);
+        QCOMPARE(TMainAssembly::Host(form).Workbench.TemplatePHP(), templateBefore);
     }
 
     // The cases where OK changes a setting the user did not touch.
     void okExceptions()
     {
         TMainForm form;
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         prepare(form);
         // Trim mode "Trim" with trimming off: no mode is left checked.
         s.SetValue("chk_trim_save.Checked", false);
@@ -344,7 +352,7 @@ private slots:
         // The code page setting records the code page in use.
         s.SetValue("edtCodePages.Text", "0");
         // The splash box is cleared while the marker exists.
-        QVERIFY(WriteBinaryFile(TMainForm::UserDataFolder() + "nosplashscreen.dat", "1"));
+        QVERIFY(WriteBinaryFile(TMainAssembly::UserDataFolder() + "nosplashscreen.dat", "1"));
         s.SetValue("chk_programstart_splash.Checked", true);
         const TSettingsStore before = s;
         runDialog(form, {}, true);
@@ -355,7 +363,7 @@ private slots:
         QCOMPARE(s.Text("selPHPLanguage.Text"), QString("en"));
         QCOMPARE(s.Text("edtCodePages.Text"), QString::number(AnsiCodePage()));
         QVERIFY(!s.Checked("chk_programstart_splash.Checked"));
-        QVERIFY(QFile::exists(TMainForm::UserDataFolder() + "nosplashscreen.dat"));
+        QVERIFY(QFile::exists(TMainAssembly::UserDataFolder() + "nosplashscreen.dat"));
 
         // Checking the box again removes the marker.
         runDialog(
@@ -365,14 +373,14 @@ private slots:
             },
             true);
         QVERIFY(s.Checked("chk_programstart_splash.Checked"));
-        QVERIFY(!QFile::exists(TMainForm::UserDataFolder() + "nosplashscreen.dat"));
+        QVERIFY(!QFile::exists(TMainAssembly::UserDataFolder() + "nosplashscreen.dat"));
     }
 
     // Values the controls cannot show are shown as near as they allow; OK stores what is shown.
     void badStoredValues()
     {
         TMainForm form;
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         prepare(form);
         QVERIFY(s.SetValue("cb_realtimesyntaxcheck_timer.ItemIndex", 500));
         QVERIFY(s.SetValue("intEditorMaxLeftCharUpDown.Position", 5000));
@@ -402,7 +410,7 @@ private slots:
                                "UpdateCommandState"};
         const QStringList closing{"actSetSyntax", "loadSyntax"};
         QCOMPARE(runDialog(form, {}, true), base + closing);
-        form.NewPHP();
+        TMainAssembly::NewDocuments(form)->NewPHP();
         QCOMPARE(runDialog(form, {}, true), base + QStringList{"actSetChanges"} + closing);
         QCOMPARE(runDialog(
                      form, [](Tdlg_preferences *d) { d->OpenedFromPrintPreview = true; }, true),
@@ -457,8 +465,8 @@ private slots:
         if (value == "<dir>")
             value = manual.filePath("new");
         TMainForm form;
-        form.CreateProgramForms();
-        TSettingsStore &s = form.Settings();
+        TMainAssembly::CreateProgramForms(form);
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         s.SetValue("edt_database.Text", "about:srcdoc");
         s.SetValue("edtHelpPHP.Text", manual.path());
         s.SetValue("selPHPLanguage.Text", "en");
@@ -467,8 +475,8 @@ private slots:
         prepare(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QDockWidget *dock =
-            form.DockableWindow(step == "actLoadDB" ? "frmDockDB_1" : "frmDockHelp_1");
+        QDockWidget *dock = TMainAssembly::Layouts(form)->DockableWindow(
+            step == "actLoadDB" ? "frmDockDB_1" : "frmDockHelp_1");
         QVERIFY(dock);
         dock->setVisible(visible);
         const QStringList steps = runDialog(
@@ -492,7 +500,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         const TSettingsStore before = s;
         const QStringList steps = runDialog(
             form,
@@ -507,8 +515,10 @@ private slots:
         QCOMPARE(steps, (QStringList{"actSetSyntax", "loadSyntax"}));
         QCOMPARE(s.Differences(before), QStringList());
         QCOMPARE(s.Int("cbVersionPHP.ItemIndex"), 1);
-        QCOMPARE(form.Highlighters()->WebEngine1->Options()->PhpVersion(), spvPhp4);
-        QCOMPARE(form.CodeManager()->PhpVersion(), spvPhp4);
+        QCOMPARE(
+            TMainAssembly::Host(form).Workbench.Highlighters()->WebEngine1->Options()->PhpVersion(),
+            spvPhp4);
+        QCOMPARE(TMainAssembly::Host(form).Code->CodeManager()->PhpVersion(), spvPhp4);
         // The next dialog shows the engine's version.
         runDialog(
             form,
@@ -522,15 +532,15 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        const TSettingsStore before = form.Settings();
-        Tdlg_preferences dialog(form.Host());
+        const TSettingsStore before = TMainAssembly::Host(form).Workbench.Settings();
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         dialog.Pages()->Edit("edt_port")->setText("8080");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(form.Settings().Differences(before), QStringList());
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Differences(before), QStringList());
     }
 
     // No leaves everything; Yes then OK stores the defaults and keeps the settings the reset
@@ -538,10 +548,10 @@ private slots:
     void defaults()
     {
         TMainForm form;
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         QList<TMirror> list;
         {
-            Tdlg_preferences probe(form.Host());
+            Tdlg_preferences probe(TMainAssembly::Host(form));
             list = probe.Pages()->Mirrors();
             for (const TMirror &m : list)
                 store(s, probe.Pages(), m, otherValue(s, m, probe.Pages()));
@@ -552,13 +562,13 @@ private slots:
             "FontDialogGutter.Font",
             QVariant::fromValue(TFontSetting{"Liberation Mono", 9, 0, 0x808080, "fpDefault", {}}));
         s.SetValue("selPHPLanguage.Text", "de");
-        form.TemplatePHP() = "<?php ?>";
+        TMainAssembly::Host(form).Workbench.TemplatePHP() = "<?php ?>";
         prepare(form);
         const TSettingsStore before = s;
 
         {
             TModalReply no(press(QMessageBox::No));
-            Tdlg_preferences first(form.Host());
+            Tdlg_preferences first(TMainAssembly::Host(form));
             first.ButtonDefaultClick();
             QCOMPARE(no.Texts, QStringList{"You are about to reset the preferences, do you wish "
                                            "to continue?"});
@@ -567,7 +577,7 @@ private slots:
         }
 
         TModalReply yes(press(QMessageBox::Yes));
-        Tdlg_preferences second(form.Host());
+        Tdlg_preferences second(TMainAssembly::Host(form));
         second.ButtonDefaultClick();
         QCOMPARE(yes.Seen, 1);
         TPreferencePages *pages = second.Pages();
@@ -611,7 +621,7 @@ private slots:
         QCOMPARE(gutter.Name, QString("Courier New"));
         QCOMPARE(gutter.Height, 11);
         QCOMPARE(gutter.Color, 0);
-        QCOMPARE(form.TemplatePHP(), DefaultPhpTemplate());
+        QCOMPARE(TMainAssembly::Host(form).Workbench.TemplatePHP(), DefaultPhpTemplate());
     }
 
     // Default..., confirmed, then OK: a new PHP document is saved as on a first start, UTF-8
@@ -633,11 +643,11 @@ private slots:
                                     dialog->findChild<QPushButton *>("ButtonOK")->click();
                                 },
                                 press(QMessageBox::Yes)});
-            form.ToolCommands()->ShowPreferences(QString());
+            TMainAssembly::ToolCommands(form)->ShowPreferences(QString());
             QCOMPARE(answer.Seen, 2);
         }
         form.findChild<QAction *>("MenuItemFileNewPHP")->trigger();
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QVERIFY(window);
         {
             TModalReply answer;
@@ -654,7 +664,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         TPreferencePages *p = dialog.Pages();
         QCheckBox *master = p->Check("chkEditorAutoCloseBracket");
         p->Check("chkAutoCloseBracket2")->setChecked(false);
@@ -691,7 +701,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         QStringList literal;
         for (QLabel *label : dialog.findChildren<QLabel *>()) {
             const QString text = label->text();
@@ -726,16 +736,16 @@ private slots:
         writeAll(file, "<?php\n");
         TMainForm form;
         prepare(form);
-        TSettingsStore &s = form.Settings();
+        TSettingsStore &s = TMainAssembly::Host(form).Workbench.Settings();
         if (!face.isEmpty()) {
             TFontSetting setting = s.Font("FontDialog1.Font");
             setting.Name = face;
             setting.Height = height;
             s.SetValue("FontDialog1.Font", QVariant::fromValue(setting));
-            form.actSetChangesExecute();
+            form.actSetChanges();
         }
         QVERIFY(form.OpenDocument(file));
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         QByteArray name(256, '\0');
         editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT,
                               name.data());
@@ -757,7 +767,7 @@ private slots:
                                     shown = fonts->currentFont();
                                     fonts->reject();
                                 }});
-            form.ToolCommands()->ShowPreferences(QString());
+            TMainAssembly::ToolCommands(form)->ShowPreferences(QString());
         }
         QCOMPARE(shown.family(), drawn);
         QVERIFY2(qAbs(shown.pointSizeF() - size) < 1.0,
@@ -775,7 +785,7 @@ private slots:
                       drawnWidth(probe)) <= 1,
                  qPrintable(shown.family()));
         QCOMPARE(drawnWidth("iiiiiiiiii"), drawnWidth("WWWWWWWWWW"));
-        form.ActiveDocument()->EditMemo()->SetModified(false);
+        TMainAssembly::ActiveDocument(form)->EditMemo()->SetModified(false);
     }
 
     // The macro and placeholder labels add their captions.
@@ -783,7 +793,7 @@ private slots:
     {
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         TPreferencePages *p = dialog.Pages();
         p->Edit("edtEditorPrintHeader")->clear();
         click(p->Label("lbl_print_header_2"));
@@ -828,7 +838,7 @@ private slots:
         file.close();
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         auto pick = [path](QWidget *modal) {
             auto *picker = qobject_cast<QFileDialog *>(modal);
             QVERIFY(picker);
@@ -848,7 +858,7 @@ private slots:
         QTemporaryDir dir;
         TMainForm form;
         prepare(form);
-        Tdlg_preferences dialog(form.Host());
+        Tdlg_preferences dialog(TMainAssembly::Host(form));
         TPreferencePages *p = dialog.Pages();
         {
             TModalReply answer(choose(dir.path()));
@@ -875,7 +885,7 @@ private slots:
             QCOMPARE(answer.Seen, 1);
         }
         QCOMPARE(p->Edit("edt_browser_firefox")->text(),
-                 form.Settings().Text("edt_browser_firefox.Text"));
+                 TMainAssembly::Host(form).Workbench.Settings().Text("edt_browser_firefox.Text"));
     }
 };
 

@@ -2,9 +2,12 @@
 // settings and printing to a file.
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainPrint.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -43,7 +46,7 @@ private slots:
             f.write(QByteArray("<?php echo ") + QByteArray::number(i) + "; ?>\n");
         f.close();
         QVERIFY(m_form->OpenDocument(path));
-        m_window = m_form->ActiveDocument();
+        m_window = TMainAssembly::ActiveDocument(*m_form);
     }
     void cleanupTestCase() { delete m_form; }
 
@@ -67,7 +70,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(QList<int>, buttons);
         QFETCH(QList<int>, scales);
-        Tdlg_printpreview dialog(m_form->Host(), m_window);
+        Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);
         QVERIFY(dialog.WholePage());
         if (start)
             dialog.SetScalePercent(start);
@@ -83,7 +86,7 @@ private slots:
     // Up and Right go to the next page, Down and Left to the previous one.
     void arrowKeys()
     {
-        Tdlg_printpreview dialog(m_form->Host(), m_window);
+        Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);
         dialog.show();
         QTRY_VERIFY(dialog.PageCount() > 2);
         QCOMPARE(dialog.CurrentPage(), 1);
@@ -106,11 +109,12 @@ private slots:
     // the dialog is open; closing restores the intelligent highlighting when it is on.
     void range()
     {
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", true);
-        TWebBase *web = m_form->Highlighters()->WebHtml;
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", true);
+        TWebBase *web = TMainAssembly::Host(*m_form).Workbench.Highlighters()->WebHtml;
         web->SetActiveHighlighterSwitch(true);
         {
-            Tdlg_printpreview dialog(m_form->Host(), m_window);
+            Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);
             dialog.show();
             QTRY_VERIFY(dialog.PageCount() > 2);
             const int all = dialog.PageCount();
@@ -130,7 +134,7 @@ private slots:
     // "Settings..." opens the preferences on the Print page, marked as coming from the preview.
     void settings()
     {
-        Tdlg_printpreview dialog(m_form->Host(), m_window);
+        Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);
         int page = -1;
         bool fromPreview = false;
         TModalReply answer([&](QWidget *modal) {
@@ -150,7 +154,7 @@ private slots:
     void printToPdf()
     {
         const QString pdf = m_files.filePath("out.pdf");
-        Tdlg_printpreview dialog(m_form->Host(), m_window);
+        Tdlg_printpreview dialog(TMainAssembly::Host(*m_form), m_window);
         dialog.Printer()->setOutputFormat(QPrinter::PdfFormat);
         dialog.Printer()->setOutputFileName(pdf);
         {

@@ -5,13 +5,16 @@
 #include "../ModalReply.h"
 #include "../WebEngineTestMain.h"
 #include "../shell/ReadOnlyFile.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/uPhpRun.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/uMainFormToolCommands.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -71,8 +74,11 @@ class TestRunPhp : public QObject
     TMainForm *m_form = nullptr;
 
     QString path(const QString &name) const { return m_files.filePath(name); }
-    TPhpMessageList *list() const { return m_form->Host().Tools->CompilerOutput(); }
-    QDockWidget *panel() const { return m_form->DockableWindow(wnd::frmDockDebugPHP_1); }
+    TPhpMessageList *list() const { return TMainAssembly::Host(*m_form).Tools->CompilerOutput(); }
+    QDockWidget *panel() const
+    {
+        return TMainAssembly::Layouts(*m_form)->DockableWindow(wnd::frmDockDebugPHP_1);
+    }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
     TMainChildForm *open(const QString &name, const QByteArray &text)
@@ -80,21 +86,23 @@ class TestRunPhp : public QObject
         writeFile(path(name), text);
         if (!m_form->OpenDocument(path(name)))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
     void set(const char *name, const QVariant &value)
     {
-        QVERIFY2(m_form->Settings().SetValue(QLatin1String(name), value), name);
+        QVERIFY2(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value),
+            name);
     }
 
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // Runs the document in its window and waits for the run to end.
@@ -108,7 +116,8 @@ class TestRunPhp : public QObject
     // Runs the syntax check on the active document and waits for it to end.
     void check()
     {
-        QSignalSpy done(m_form->ToolCommands()->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QSignalSpy done(TMainAssembly::ToolCommands(*m_form)->SyntaxCheck(),
+                        &TPhpSyntaxCheck::checkFinished);
         item(cmd::btn_SyntaxCheck)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
     }
@@ -124,7 +133,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QVERIFY(panel());
@@ -201,14 +210,14 @@ private slots:
 
         // The copy is no document: the jump opens the document itself.
         TMainChildForm *other = open("elsewhere.php", "<?php\n");
-        QCOMPARE(m_form->ActiveDocument(), other);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), other);
         selectRow(1);
         emit list()->popup_debug->aboutToShow();
         QVERIFY(list()->btn_debug_jump->isEnabled());
         list()->btn_debug_jump->trigger();
-        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), window);
         QCOMPARE(window->EditMemo()->CaretLine(), 2);
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
 
         selectRow(0);
         emit list()->doubleClicked(list()->model()->index(0, 0));
@@ -230,11 +239,11 @@ private slots:
                           "PHP Notice:  n in " + path("fallback/a.php").toUtf8() + " on line x",
                           "PHP Fatal error:  Uncaught Error: f() in /nowhere/a: b.php:7"};
         list()->Clear();
-        QVERIFY(m_form->Host().Tools->ParsePhpOutput(lines, QString(), window));
+        QVERIFY(TMainAssembly::Host(*m_form).Tools->ParsePhpOutput(lines, QString(), window));
         TMainChildForm *other = open("fallback/b.php", "");
         selectRow(0);
         list()->CompilerOutputDblClick();
-        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), window);
         QCOMPARE(window->EditMemo()->CaretLine(), 12);
         window->EditMemo()->SetCaret(3, 1);
         selectRow(2);
@@ -244,7 +253,7 @@ private slots:
         // The jump's queued focus is over before the other document comes to the front.
         QCoreApplication::processEvents();
         m_form->OpenDocument(path("fallback/b.php"));
-        QCOMPARE(m_form->ActiveDocument(), other);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), other);
         selectRow(1);
         TModalReply answer(closeModal);
         list()->CompilerOutputDblClick();
@@ -252,9 +261,9 @@ private slots:
         QCOMPARE(
             answer.Text,
             QString("Cannot jump to line 7 of \"/nowhere/a: b.php\": the file does not exist."));
-        QCOMPARE(m_form->ActiveDocument(), other);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), other);
         QCOMPARE(window->EditMemo()->CaretLine(), 3);
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
     }
 
     // An uncaught exception thrown in an included file: a double click on its message opens
@@ -276,12 +285,12 @@ private slots:
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
         };
         doubleClick(0);
-        TMainChildForm *helper = m_form->ActiveDocument();
+        TMainChildForm *helper = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(helper && helper != window);
         QCOMPARE(helper->File().FFileName, path("uncaught/lib: x/helper.php"));
         QCOMPARE(helper->EditMemo()->CaretLine(), 5);
         doubleClick(1);
-        QCOMPARE(m_form->ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), window);
         QCOMPARE(window->EditMemo()->CaretLine(), 5);
     }
 
@@ -350,7 +359,7 @@ private slots:
         const QString output = path("check/a b'\"#\u00fc/Tarvelo_output_tmp.htm");
         QVERIFY(QFileInfo::exists(copy) && QFileInfo::exists(output));
         QVERIFY(window->TempFiles().contains(copy) && window->TempFiles().contains(output));
-        QVERIFY(m_form->TemporaryFiles().contains(copy));
+        QVERIFY(m_form->TempFiles().contains(copy));
         window->EditMemo()->SetModified(false);
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
@@ -364,13 +373,13 @@ private slots:
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         // A new PHP document straight away ("New..." asks for the kind first).
         item(cmd::MenuItemFileNewPHP)->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
         window->EditMemo()->setText("<?php\n$a = ;\n");
         check();
         QCOMPARE(listed(list()).size(), 1);
         QCOMPARE(list()->Messages().first().Line, QString("2"));
-        const QString output = m_form->UserDataFolder() + "Tarvelo_output_tmp.htm";
+        const QString output = TMainAssembly::UserDataFolder() + "Tarvelo_output_tmp.htm";
         QVERIFY(window->TempFiles().contains(output));
         QVERIFY(readFile(output).contains("Parse error"));
 
@@ -378,7 +387,7 @@ private slots:
         list()->Clear();
         TModalReply none; // any dialog fails the test
         item(cmd::btn_SyntaxCheck)->trigger();
-        QVERIFY(!m_form->ToolCommands()->SyntaxCheck()->IsRunning());
+        QVERIFY(!TMainAssembly::ToolCommands(*m_form)->SyntaxCheck()->IsRunning());
         QCOMPARE(list()->Count(), 0);
     }
 
@@ -400,7 +409,7 @@ private slots:
             QVERIFY2(answer.Text.startsWith("The document is still running."),
                      qPrintable(answer.Text));
         }
-        QVERIFY(!m_form->ToolCommands()->SyntaxCheck()->IsRunning());
+        QVERIFY(!TMainAssembly::ToolCommands(*m_form)->SyntaxCheck()->IsRunning());
         window->Preview()->btnStopRun->click();
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 20000);
         QCOMPARE(readFile(path("busy/Tarvelo_output_tmp.htm")), QByteArray("started"));
@@ -460,7 +469,8 @@ private slots:
         QVERIFY(check->isEnabled());
         list()->Clear();
         TModalReply noDialog;
-        QSignalSpy done(m_form->ToolCommands()->SyntaxCheck(), &TPhpSyntaxCheck::checkFinished);
+        QSignalSpy done(TMainAssembly::ToolCommands(*m_form)->SyntaxCheck(),
+                        &TPhpSyntaxCheck::checkFinished);
         QTest::mouseClick(check, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
         QVERIFY(list()->Count() >= 1);

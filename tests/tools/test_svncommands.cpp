@@ -4,9 +4,12 @@
 #include "../ModalReply.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -54,7 +57,7 @@ class TestSvnCommands : public QObject
     QString path(const QString &name) const { return m_files.filePath(name); }
     void set(const QString &name, const QString &value)
     {
-        m_form->Settings().SetValue(name, value);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(name, value);
     }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
@@ -85,7 +88,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -131,11 +134,12 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, target);
         QVERIFY(m_form->OpenDocument(path("site dir/sub/index.php")));
-        m_form->ProjectCommands()->Panel->FolderBrowser()->SetRootPath(path("browsed project"));
-        m_form->WorkspaceCommands()->FileBrowser->FolderBrowser()->SetRootPath(
+        TMainAssembly::ProjectCommands(*m_form)->Panel->FolderBrowser()->SetRootPath(
+            path("browsed project"));
+        TMainAssembly::WorkspaceCommands(*m_form)->FileBrowser->FolderBrowser()->SetRootPath(
             path("browsed files"));
         for (int i = 0; i < 4; ++i)
-            m_form->Settings().SetValue(kRadios[i], i == radio);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(kRadios[i], i == radio);
         const QString where = target == "-" ? QString() : path(target);
         QCOMPARE(
             run(item.toLatin1().constData()),
@@ -150,9 +154,9 @@ private slots:
         QVERIFY(m_form->OpenDocument(path("site dir/sub/index.php")));
         emit menu->aboutToShow();
         QVERIFY(item(cmd::btn_svn_revert)->isEnabled());
-        for (TMainChildForm *w : m_form->Documents())
+        for (TMainChildForm *w : TMainAssembly::Documents(*m_form))
             w->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         emit menu->aboutToShow();
         for (const char *name :
              {cmd::btn_svn_add, cmd::btn_svn_commit, cmd::btn_svn_commitfile, cmd::btn_svn_update,
@@ -161,7 +165,7 @@ private slots:
         // A command run all the same does nothing.
         QFile::remove(path("svn.txt"));
         TModalReply none;
-        m_form->ToolCommands()->Svn()->aSvnCommitExecute();
+        TMainAssembly::ToolCommands(*m_form)->Svn()->aSvnCommitExecute();
         QTest::qWait(200);
         QVERIFY(!QFileInfo::exists(path("svn.txt")));
     }
@@ -172,9 +176,9 @@ private slots:
     {
         QFile::remove(path("svn.txt"));
         for (const char *radio : kRadios)
-            m_form->Settings().SetValue(radio, radio == kRadios[3]);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(radio, radio == kRadios[3]);
         item(cmd::MenuItemFileNewPHP)->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
         emit item(cmd::btnSVN)->menu()->aboutToShow();
         QStringList seen;
@@ -190,7 +194,7 @@ private slots:
         QCOMPARE(seen, QStringList("QFileDialog"));
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(!m_form->Documents().contains(window));
+        QTRY_VERIFY(!TMainAssembly::Documents(*m_form).contains(window));
 
         QVERIFY(m_form->OpenDocument(path("site dir/sub/index.php")));
         set("edtSvnPath.Text", path("no/TortoiseProc"));

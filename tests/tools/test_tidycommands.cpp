@@ -2,8 +2,10 @@
 // undo step with the caret kept, the configuration each command writes, the script tags put back,
 // the message list and its jump, and the messages for an unsaved document and a missing tidy.
 #include "../ModalReply.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -74,7 +76,7 @@ class TestTidyCommands : public QObject
     QTemporaryDir m_files;
     TMainForm *m_form = nullptr;
 
-    TTidyCommands *tidy() const { return m_form->ToolCommands()->Tidy(); }
+    TTidyCommands *tidy() const { return TMainAssembly::ToolCommands(*m_form)->Tidy(); }
     QAction *item(const char *name) const { return m_form->findChild<QAction *>(name); }
 
     TMainChildForm *open(const QString &name, const QByteArray &content)
@@ -83,7 +85,7 @@ class TestTidyCommands : public QObject
         writeFile(path, content);
         if (!m_form->OpenDocument(path))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
     static QStringList listed(const QTreeWidget *list)
@@ -113,7 +115,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QVERIFY2(!QStandardPaths::findExecutable("tidy").isEmpty(), "tidy is not installed");
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -129,14 +131,14 @@ private slots:
         QVERIFY(window);
         item(cmd::btnTidyStandard)->trigger();
         QTRY_VERIFY(!tidy()->Running());
-        QDockWidget *dock = m_form->DockableWindow("frmDockDebugTidy");
+        QDockWidget *dock = TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockDebugTidy");
         QVERIFY(dock && dock->isVisible());
         QTRY_VERIFY(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg));
         QVERIFY(listed(dock->findChild<QTreeWidget *>(wnd::lv_tidy_msg))
                     .contains("line 1 column 5 - Error: <foo> is not recognized!"));
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(!m_form->Documents().contains(window));
+        QTRY_VERIFY(!TMainAssembly::Documents(*m_form).contains(window));
     }
 
     void commands_data()
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(editor->text(), before);
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(!m_form->Documents().contains(window));
+        QTRY_VERIFY(!TMainAssembly::Documents(*m_form).contains(window));
     }
 
     // Markup tidy refuses to repair: the text stays as it was (one undo step all the same) and
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(window->EditMemo()->text(), QString::fromUtf8(text));
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(!m_form->Documents().contains(window));
+        QTRY_VERIFY(!TMainAssembly::Documents(*m_form).contains(window));
     }
 
     // A double click on a message brings its document up with the caret at the start of the
@@ -228,7 +230,7 @@ private slots:
         item(cmd::btnTidyStandard)->trigger();
         QTRY_VERIFY(!tidy()->Running());
         TMainChildForm *other = open("other.htm", "<p>x</p>\n");
-        QVERIFY(other && m_form->ActiveDocument() == other);
+        QVERIFY(other && TMainAssembly::ActiveDocument(*m_form) == other);
 
         QTreeWidget *list = tidy()->MessageList();
         QTreeWidgetItem *message = nullptr;
@@ -241,7 +243,7 @@ private slots:
         list->scrollToItem(message);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualItemRect(message).center());
-        QTRY_COMPARE(m_form->ActiveDocument(), tidied);
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), tidied);
         QCOMPARE(tidied->EditMemo()->CaretLine(), 4);
         QCOMPARE(tidied->EditMemo()->CaretColumn(), 1);
         for (TMainChildForm *w : {tidied, other}) {
@@ -286,7 +288,7 @@ private slots:
     {
         QFile::remove(TTidyCommands::OutputFile());
         item(cmd::MenuItemFileNewPHP)->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window && !QFileInfo(window->File().FFileName).isFile());
         window->EditMemo()->setText("<p>new</p>\n");
         QStringList seen;
@@ -305,7 +307,7 @@ private slots:
         QCOMPARE(window->EditMemo()->text(), QString("<p>new</p>\n"));
         window->EditMemo()->SetModified(false);
         window->close();
-        QTRY_VERIFY(!m_form->Documents().contains(window));
+        QTRY_VERIFY(!TMainAssembly::Documents(*m_form).contains(window));
 
         TMainChildForm *saved = open("saved.htm", "<p>x</p>\n");
         QVERIFY(saved);

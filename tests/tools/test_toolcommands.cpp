@@ -3,9 +3,12 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "tools/ui/dlgApplication.h"
 #include "tools/ui/dlgApplicationEdit.h"
@@ -177,7 +180,7 @@ private slots:
         const QString out = dir.filePath("args.txt");
         const QString program = recorder(dir, out);
         QVERIFY(SaveApplicationsXml({{"Record", program, "-$ACTIVEFILE -x"}},
-                                    TMainForm::UserDataFolder(), "applications.xml"));
+                                    TMainAssembly::UserDataFolder(), "applications.xml"));
         const QString php = m_files.filePath("a b.php");
         writeFile(php, "<?php\n");
         QVERIFY(m_form->OpenDocument(php));
@@ -194,8 +197,8 @@ private slots:
         }
 
         // With no document the placeholder leaves nothing.
-        m_form->ActiveDocument()->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        TMainAssembly::ActiveDocument(*m_form)->close();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QFile::remove(out);
         TModalReply again([](QWidget *modal) {
             auto *dialog = qobject_cast<Tdlg_application *>(modal);
@@ -204,7 +207,7 @@ private slots:
             dialog->List()->setCurrentItem(dialog->List()->topLevelItem(0));
             dialog->findChild<QPushButton *>("btnOk")->click();
         });
-        m_form->ToolCommands()->ExternalTools()->btn_application_managerClick();
+        TMainAssembly::ToolCommands(*m_form)->ExternalTools()->btn_application_managerClick();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
         QCOMPARE(readText(out), QStringLiteral("-x\n"));
     }
@@ -216,18 +219,19 @@ private slots:
         const QString php = m_files.filePath("search.php");
         writeFile(php, "<?php\nstrpos('a&b#c+d');\n");
         QVERIFY(m_form->OpenDocument(php));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         TUrlCatcher browser;
         const QStringList &opened = browser.Urls;
         window->EditMemo()->setSelection(1, 8, 1, 13);
-        TWebSearchCommands *search = m_form->ToolCommands()->WebSearch();
+        TWebSearchCommands *search = TMainAssembly::ToolCommands(*m_form)->WebSearch();
         QCOMPARE(search->CheckedEngine(), 0);
         m_form->findChild<QAction *>(cmd::btn_websearch_wikipedia)->trigger();
         QCOMPARE(search->CheckedEngine(), 5);
         QVERIFY(m_form->findChild<QAction *>(cmd::btn_websearch_wikipedia)->isChecked());
         QVERIFY(!m_form->findChild<QAction *>(cmd::btn_websearch_php)->isChecked());
         search->btnWebSearchClick();
-        const QString wiki = m_form->Settings().Text("edt_onlinesearch_wikipedia.Text");
+        const QString wiki = TMainAssembly::Host(*m_form).Workbench.Settings().Text(
+            "edt_onlinesearch_wikipedia.Text");
         QCOMPARE(opened, QStringList({wiki + "a%26b%23c", wiki + "a%26b%23c"}));
 
         // "Configure Web Search..." opens the preferences on the Web Search page, from the
@@ -247,15 +251,16 @@ private slots:
             QCOMPARE(page, 13);
         }
         window->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // The FTP client and php.ini: their messages when not configured; php.ini opens without
     // syntax colouring.
     void ftpClientAndPhpIni()
     {
-        TExternalToolCommands *tools = m_form->ToolCommands()->ExternalTools();
-        m_form->Settings().SetValue("edt_ftp.Text", m_files.filePath("no-such-client"));
+        TExternalToolCommands *tools = TMainAssembly::ToolCommands(*m_form)->ExternalTools();
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "edt_ftp.Text", m_files.filePath("no-such-client"));
         {
             int page = -1;
             TModalReply answer({press(QMessageBox::Ok), [&page](QWidget *modal) {
@@ -277,14 +282,16 @@ private slots:
             recorder(bin, out, "ftp-client");
             const QByteArray path = qgetenv("PATH");
             qputenv("PATH", bin.path().toUtf8() + ':' + path);
-            m_form->Settings().SetValue("edt_ftp.Text", "ftp-client");
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_ftp.Text",
+                                                                       "ftp-client");
             tools->btn_ftpClick();
             qputenv("PATH", path);
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
             QCOMPARE(readText(out), QString());
         }
 
-        m_form->Settings().SetValue("editDebugPathIni.Text", m_files.filePath("missing.ini"));
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("editDebugPathIni.Text",
+                                                                   m_files.filePath("missing.ini"));
         {
             TModalReply answer(press(QMessageBox::Ok));
             m_form->findChild<QAction *>(cmd::btn_phpini)->trigger();
@@ -293,29 +300,31 @@ private slots:
         }
         const QString ini = m_files.filePath("php.ini");
         writeFile(ini, "[PHP]\nengine = On\n");
-        m_form->Settings().SetValue("editDebugPathIni.Text", ini);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("editDebugPathIni.Text", ini);
         m_form->findChild<QAction *>(cmd::btn_phpini)->trigger();
-        QVERIFY(m_form->ActiveDocument());
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, ini);
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString(cmd::SyntaxItemNone));
+        QVERIFY(TMainAssembly::ActiveDocument(*m_form));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, ini);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString(cmd::SyntaxItemNone));
     }
 
     // The Tools menu names the FTP client and the diff tool from their settings.
     void toolsMenuCaptions()
     {
-        QVERIFY(!m_form->Documents().isEmpty());
-        m_form->Settings().SetValue("edt_ftpname.Text", "");
-        m_form->Settings().SetValue("edt_textdiff_name.Text", "WinMerge");
-        m_form->ToolCommands()->ExternalTools()->Menu_ToolsPopup();
+        QVERIFY(!TMainAssembly::Documents(*m_form).isEmpty());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_ftpname.Text", "");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("edt_textdiff_name.Text",
+                                                                   "WinMerge");
+        TMainAssembly::ToolCommands(*m_form)->ExternalTools()->Menu_ToolsPopup();
         QCOMPARE(m_form->findChild<QAction *>(cmd::btn_ftp)->text(),
                  QStringLiteral("FTP client..."));
         QCOMPARE(m_form->findChild<QAction *>(cmd::btn_textdiff)->text(),
                  QStringLiteral("WinMerge..."));
         QVERIFY(m_form->findChild<QAction *>(cmd::MenuItemEditDuplicateLine)->isEnabled());
-        for (TMainChildForm *window : m_form->Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form))
             window->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
-        m_form->ToolCommands()->ExternalTools()->Menu_ToolsPopup();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+        TMainAssembly::ToolCommands(*m_form)->ExternalTools()->Menu_ToolsPopup();
         QVERIFY(!m_form->findChild<QAction *>(cmd::MenuItemEditDuplicateLine)->isEnabled());
     }
 };

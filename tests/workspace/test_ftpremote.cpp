@@ -12,9 +12,12 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpTransferProgress.h"
@@ -218,20 +221,20 @@ void connectPanel(TMainForm &form, const QString &accountName)
         rows.first()->setSelected(true);
         manager->btn_connect->click();
     });
-    form.FtpCommands()->btn_ftp_connectClick();
-    QVERIFY(idle(form.FtpCommands()->View()));
+    TMainAssembly::FtpCommands(form)->btn_ftp_connectClick();
+    QVERIFY(idle(TMainAssembly::FtpCommands(form)->View()));
 }
 
 // Makes the form's programs, writes the account "site" (initial folder "/www") for the server
 // and connects the form's FTP panel to it through the FTP Manager.
 bool connectSite(TMainForm &form, const TFtpTestServer &server)
 {
-    if (!server.Port ||
-        !FtpAccountsFile::Save({account("site", server.Port, "/www")}, TMainForm::UserDataFolder()))
+    if (!server.Port || !FtpAccountsFile::Save({account("site", server.Port, "/www")},
+                                               TMainAssembly::UserDataFolder()))
         return false;
-    form.CreateProgramForms();
+    TMainAssembly::CreateProgramForms(form);
     connectPanel(form, "site");
-    return form.FtpCommands()->FtpConnected();
+    return TMainAssembly::FtpCommands(form)->FtpConnected();
 }
 
 bool listed(TBTVisualFTP *view, const QString &name)
@@ -251,10 +254,10 @@ void selectOnly(TBTVisualFTP *view, const QString &name)
 void showAndClickRow(TMainForm &form, const QString &name)
 {
     form.show();
-    form.FtpCommands()->ShowFtpPanel();
+    TMainAssembly::FtpCommands(form)->ShowFtpPanel();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TBTVisualFTP *view = form.FtpCommands()->View();
+    TBTVisualFTP *view = TMainAssembly::FtpCommands(form)->View();
     const int row = view->ListView()->RowOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
     QPoint at;
@@ -322,10 +325,10 @@ qint64 bytesIn(const QString &folder)
 void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMainChildForm> *window,
                             const QString &name = "a.php")
 {
-    form.CreateProgramForms();
+    TMainAssembly::CreateProgramForms(form);
     form.show();
     QVERIFY(form.OpenDocument("ftp://[acc]/" + name, QString(), true));
-    *window = form.ActiveDocument();
+    *window = TMainAssembly::ActiveDocument(form);
     QVERIFY(*window);
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -360,7 +363,7 @@ bool closeProgressWindow()
 
 QAction *panelItem(TMainForm &form, const char *name)
 {
-    for (QAction *action : form.FtpCommands()->Toolbar()->actions())
+    for (QAction *action : TMainAssembly::FtpCommands(form)->Toolbar()->actions())
         if (action->objectName() == QLatin1String(name))
             return action;
     return nullptr;
@@ -374,7 +377,7 @@ class TestFtpRemote : public QObject
 
     QTemporaryDir m_config;
 
-    QString userData() const { return TMainForm::UserDataFolder(); }
+    QString userData() const { return TMainAssembly::UserDataFolder(); }
 
 private slots:
     void initTestCase()
@@ -691,9 +694,9 @@ private slots:
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
 
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QVERIFY(window && window->File().FIsRemote);
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[acc]/dir/a.php"));
         // Set up as a local document is: unmodified, highlighted as PHP, first among the recent
@@ -701,7 +704,8 @@ private slots:
         QVERIFY(!window->EditMemo()->isModified());
         QVERIFY(window->CheckedHighlighterItem() == cmd::SyntaxItemPHP ||
                 window->CheckedHighlighterItem() == cmd::SyntaxItemMulti2);
-        QCOMPARE(form.RecentFiles().value(0), QString("ftp://[acc]/dir/a.php"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.SessionFiles().Mru.value(0),
+                 QString("ftp://[acc]/dir/a.php"));
         window->EditMemo()->setText("<?php echo 'na\xc3\xafve caf\xc3\xa9';\n");
         QVERIFY(window->actSave());
         const QByteArray expected = window->WriteDocumentToStream();
@@ -710,11 +714,11 @@ private slots:
         QVERIFY(!window->EditMemo()->isModified());
 
         QVERIFY(form.OpenDocument("ftp://[acc]/dir/a.php", QString(), true));
-        QCOMPARE(form.Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 1);
         // No remote name, or an account without a host: false without a message.
         QVERIFY(!form.OpenDocument("ftp://[none]/dir/a.php", QString(), true));
         QVERIFY(!form.OpenDocument("ftp://acc/dir/a.php", QString(), true));
-        QCOMPARE(form.Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 1);
     }
 
     // A save that cannot reach the server, or loses it during the transfer, keeps the text, its
@@ -727,9 +731,9 @@ private slots:
         QVERIFY2(server->Port, qPrintable(server->Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server->Port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         const QString text = "<?php\n" + QString(200000, u'x');
         window->EditMemo()->setText(text);
         {
@@ -780,9 +784,9 @@ private slots:
         const int port = server->Port;
         QVERIFY(FtpAccountsFile::Save({account("acc", port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         QVERIFY(form.OpenDocument("ftp://[acc]/big.php", QString(), true));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         // 10 MB in lines of 64 characters.
         const QString text = "<?php\n" + (QString(63, u'x') + u'\n').repeated(160 * 1024);
         window->EditMemo()->setText(text);
@@ -805,8 +809,10 @@ private slots:
         QVERIFY2(message.startsWith(failed + "\n\n"), qPrintable(message));
         const QString reason = message.mid(failed.size() + 2);
         QVERIFY(!reason.trimmed().isEmpty());
-        QVERIFY2(form.FtpCommands()->View()->LogPanel()->Lines().contains(failed + ' ' + reason),
-                 qPrintable(form.FtpCommands()->View()->LogPanel()->Lines().join('\n')));
+        QVERIFY2(
+            TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines().contains(failed + ' ' +
+                                                                                   reason),
+            qPrintable(TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines().join('\n')));
         QVERIFY(window->EditMemo()->isModified());
         QCOMPARE(window->EditMemo()->text(), text);
         QCOMPARE(readAll(remote), QByteArray("<?php"));
@@ -855,7 +861,7 @@ private slots:
         TMainForm form;
         QVERIFY2(connectSite(form, *server), qPrintable(server->Error));
         const int port = server->Port;
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
@@ -930,8 +936,8 @@ private slots:
         QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/www")}, userData()));
 
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         QVERIFY(!panelItem(form, cmd::btn_ftp_disconnect)->isEnabled());
         connectPanel(form, "site");
@@ -970,7 +976,8 @@ private slots:
             QVERIFY(idle(view));
         }
         QVERIFY(QFile::exists(root.filePath("www/new.php")));
-        QCOMPARE(form.ActiveDocument()->GetFtpDocumentUrl(), QString("ftp://[site]/www/new.php"));
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->GetFtpDocumentUrl(),
+                 QString("ftp://[site]/www/new.php"));
         QVERIFY(listed(view, "new.php"));
         {
             TModalReply reply({[](QWidget *modal) {
@@ -987,12 +994,12 @@ private slots:
         // A file opened from the panel saves back; a second request only activates it.
         selectOnly(view, "a.php");
         ftp->btn_ftp_editClick();
-        TMainChildForm *opened = form.ActiveDocument();
+        TMainChildForm *opened = TMainAssembly::ActiveDocument(form);
         QCOMPARE(opened->GetFtpDocumentUrl(), QString("ftp://[site]/www/a.php"));
         QCOMPARE(opened->EditMemo()->text(), QString("<?php echo 1;"));
-        const int count = int(form.Documents().size());
+        const int count = int(TMainAssembly::Documents(form).size());
         ftp->btn_ftp_editClick();
-        QCOMPARE(int(form.Documents().size()), count);
+        QCOMPARE(int(TMainAssembly::Documents(form).size()), count);
         opened->EditMemo()->setText("<?php echo 2;");
         QVERIFY(opened->actSave());
         QCOMPARE(readAll(root.filePath("www/a.php")), QByteArray("<?php echo 2;"));
@@ -1031,7 +1038,7 @@ private slots:
               cmd::btn_ftp_upload_file, cmd::btn_ftp_upload_folder})
             QVERIFY2(!panelItem(form, name)->isEnabled(), name);
         QVERIFY(panelItem(form, cmd::btn_ftp_connect)->isEnabled());
-        for (TMainChildForm *window : form.Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(form))
             window->EditMemo()->SetModified(false);
     }
 
@@ -1049,18 +1056,20 @@ private slots:
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
         QAction *copy = panelItem(form, cmd::btn_ftp_copy);
         QVERIFY(copy && copy->isEnabled());
-        QWidget *button = form.FtpCommands()->Toolbar()->widgetForAction(copy);
+        QWidget *button = TMainAssembly::FtpCommands(form)->Toolbar()->widgetForAction(copy);
         QVERIFY(button);
         {
             TModalReply answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY(idle(form.FtpCommands()->View()));
+            QVERIFY(idle(TMainAssembly::FtpCommands(form)->View()));
             QTRY_COMPARE(answer.Seen, 1);
             const QString expected = "Could not upload \"" + local.filePath("page.php") + "\": ";
             QVERIFY2(answer.Text.startsWith(expected) && answer.Text.contains("552"),
                      qPrintable(answer.Text));
-            QVERIFY2(form.FtpCommands()->View()->LogPanel()->Lines().contains(answer.Text),
-                     qPrintable(form.FtpCommands()->View()->LogPanel()->Lines().join('\n')));
+            QVERIFY2(
+                TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines().contains(answer.Text),
+                qPrintable(
+                    TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines().join('\n')));
         }
         QVERIFY(!QFileInfo::exists(root.filePath("www/page.php")));
     }
@@ -1078,7 +1087,7 @@ private slots:
         TFtpTestServer server(root.path());
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         {
             TModalReply reply(
                 {[&local](QWidget *modal) {
@@ -1100,7 +1109,7 @@ private slots:
         // Copy: the document's file under its own name.
         writeFile(local.filePath("page.php"), "<?php echo 'on disk';");
         QVERIFY(form.OpenDocument(local.filePath("page.php")));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         ftp->btn_ftp_copyClick();
         QVERIFY(idle(ftp->View()));
         QCOMPARE(readAll(root.filePath("www/page.php")), QByteArray("<?php echo 'on disk';"));
@@ -1112,7 +1121,7 @@ private slots:
         window->SetWithBom(true);
         const QByteArray expected = window->WriteDocumentToStream();
         QVERIFY(expected.startsWith("\xff\xfe<\0"));
-        QAction *item = form.Binder()->Items(cmd::btn_menu_ftp_upload_file).value(0);
+        QAction *item = TMainAssembly::Binder(form)->Items(cmd::btn_menu_ftp_upload_file).value(0);
         QVERIFY(item && item->isEnabled());
         {
             TModalReply reply([](QWidget *modal) {
@@ -1132,7 +1141,7 @@ private slots:
         QCOMPARE(window->GetFtpDocumentUrl(), QString("ftp://[site]/www/up.php"));
         QVERIFY(!window->EditMemo()->isModified());
         QVERIFY(listed(ftp->View(), "up.php"));
-        form.FtpCommands()->DisconnectFtp();
+        TMainAssembly::FtpCommands(form)->DisconnectFtp();
     }
 
     // Keep-alive: a session the server closed is connected again at the next tick, in the
@@ -1144,7 +1153,7 @@ private slots:
         TFtpTestServer server(root.path());
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
 
         TFtpConnection other;
         QVERIFY(logIn(other, server.Port));
@@ -1187,15 +1196,15 @@ private slots:
         QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/up")}, userData()));
 
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         TProjectFilterSettings filter;
         filter.FolderExcludes.append({"skip", false, true, true});
-        form.ProjectCommands()->ProjectFilter().LoadFromProject(filter);
+        TMainAssembly::ProjectCommands(form)->ProjectFilter().LoadFromProject(filter);
         connectPanel(form, "site");
-        QVERIFY(form.FtpCommands()->FtpConnected());
+        QVERIFY(TMainAssembly::FtpCommands(form)->FtpConnected());
         TUploadWatcher watcher;
-        form.FtpCommands()->UploadDirectoryToFtp(local.filePath("site"), "/up");
-        QVERIFY(idle(form.FtpCommands()->View()));
+        TMainAssembly::FtpCommands(form)->UploadDirectoryToFtp(local.filePath("site"), "/up");
+        QVERIFY(idle(TMainAssembly::FtpCommands(form)->View()));
         QCOMPARE(readAll(root.filePath("up/index.php")), QByteArray("<?php"));
         QCOMPARE(readAll(root.filePath("up/css/a.css")), QByteArray("body{}"));
         QVERIFY(QFile::exists(root.filePath("up/empty.txt")));
@@ -1206,13 +1215,13 @@ private slots:
                  qPrintable(watcher.Log));
         QVERIFY(watcher.Log.contains("Uploading file \"/up/css/a.css\"... done!"));
         QVERIFY(!watcher.Log.contains("skip"));
-        QCOMPARE(form.FtpCommands()->Ftp()->CurrentDir(), QString("/up"));
+        QCOMPARE(TMainAssembly::FtpCommands(form)->Ftp()->CurrentDir(), QString("/up"));
 
         // An empty folder: all counts zero.
         QDir().mkpath(local.filePath("none"));
-        form.FtpCommands()->UploadDirectoryToFtp(local.filePath("none"), "/up");
+        TMainAssembly::FtpCommands(form)->UploadDirectoryToFtp(local.filePath("none"), "/up");
         QCOMPARE(watcher.Totals, QString("files 0/0, directories 0/0"));
-        form.FtpCommands()->DisconnectFtp();
+        TMainAssembly::FtpCommands(form)->DisconnectFtp();
     }
 
     // Abort during a folder upload: what was sent and the log stay.
@@ -1248,7 +1257,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--stall-retr", QString::number(kSent)});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         // Only the click, not the time-out for a stalled transfer, may end the download.
         ftp->Ftp()->StallTimeoutMs = 20000;
@@ -1308,7 +1317,7 @@ private slots:
         server = std::make_unique<TFtpTestServer>(root.path(),
                                                   QStringList({"--port", QString::number(port)}));
         QVERIFY2(server->Port == port, qPrintable(server->Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         showAndClickRow(form, "small.txt");
         QVERIFY(!QTest::currentTestFailed());
@@ -1342,7 +1351,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--partial-list", "100"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         constexpr int kStallMs = 1500;
         ftp->Ftp()->StallTimeoutMs = kStallMs;
@@ -1389,7 +1398,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--partial-list", "100"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         ftp->Ftp()->StallTimeoutMs = 20000;
         showAndClickRow(form, "partial");
@@ -1436,10 +1445,10 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("site", server.Port, "/www")}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         TFtpListView *list = view->ListView();
         QWidget *abort = ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_abort));
@@ -1620,7 +1629,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--stall-reply", "SIZE=200"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         showAndClickRow(form, "a.php");
         QVERIFY(!QTest::currentTestFailed());
@@ -1639,7 +1648,7 @@ private slots:
             QCOMPARE(told.Text, QString("Cannot open remote file \"/www/a.php\""));
         }
         closer.stop();
-        QVERIFY(form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(form).isEmpty());
         QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
         // The aborted transfer took the session with it: the panel connects again quietly.
         QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy() && refresh->isEnabled(),
@@ -1671,7 +1680,7 @@ private slots:
         {
             // The document is open at the program's next start; no splash comes first.
             TMainForm form;
-            form.CreateProgramForms();
+            TMainAssembly::CreateProgramForms(form);
             QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
             QVERIFY(form.close());
             QFile marker(userData() + "nosplashscreen.dat");
@@ -1754,9 +1763,9 @@ private slots:
             {account("site", server.Port, "/www"), account("other", other.Port, "/www")},
             userData()));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         connectPanel(form, "site");
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         QVERIFY(ftp->FtpConnected());
         QTemporaryDir local;
@@ -1799,7 +1808,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--drop", "--stall-greeting-after", "1"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         showAndClickRow(form, "big.bin");
         QVERIFY(!QTest::currentTestFailed());
@@ -1845,7 +1854,7 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         TAbortPresser presser;
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
@@ -1853,7 +1862,7 @@ private slots:
             QCOMPARE(reply.Texts, QStringList({"Cannot open remote file \"/a.php\""}));
         }
         QVERIFY(presser.Pressed);
-        QVERIFY(form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(form).isEmpty());
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!(qobject_cast<TfrmProgress *>(w) && w->isVisible()));
     }
@@ -1888,7 +1897,7 @@ private slots:
         TFtpTestServer server(root.path(), options);
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         QWidget *button =
             ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
         QVERIFY(button && button->isEnabled());
@@ -1931,7 +1940,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--stor-reply", "552 Quota exceeded."});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         QWidget *button =
             ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
         QVERIFY(button && button->isEnabled());
@@ -1995,7 +2004,7 @@ private slots:
         QCOMPARE(filesIn(root.path()), QStringList({name}));
         // Replaced, a reader of the old file goes on reading the old text.
         QCOMPARE(inodeOf(remote) == before, inPlace);
-        const QStringList lines = form.FtpCommands()->View()->LogPanel()->Lines();
+        const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
         const QString line = "The server does not rename onto \"/a.php\" (550 File exists.): it "
                              "was written in place";
         QVERIFY2(lines.contains(line) == inPlace, qPrintable(lines.join('\n')));
@@ -2108,7 +2117,7 @@ private slots:
         TFtpTestServer server(root.path(), {"--close-after-stor"});
         TMainForm form;
         QVERIFY2(connectSite(form, server), qPrintable(server.Error));
-        TMainFormFtpCommands *ftp = form.FtpCommands();
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ftp->View();
         QMimeData mime;
         mime.setUrls(urls);

@@ -4,15 +4,19 @@
 // read, and the jumps of the go-to-file service.
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
@@ -38,12 +42,12 @@ namespace {
 
 TXdebugSessions *sessionsOf(TMainForm &form)
 {
-    return form.DebugCommands()->WebXdebugServer()->GetSessions();
+    return TMainAssembly::DebugCommands(form)->WebXdebugServer()->GetSessions();
 }
 
 QComboBox *evalBox(TMainForm &form)
 {
-    return form.DebugCommands()->frmXdebugEvaluate()->cbEval;
+    return TMainAssembly::DebugCommands(form)->frmXdebugEvaluate()->cbEval;
 }
 
 QStringList boxItems(const QComboBox *box)
@@ -102,7 +106,7 @@ class TestProjectCommands : public QObject
     {
         return path.isEmpty() ? m_tree.path() : m_tree.filePath(path);
     }
-    QString projectsFile() const { return TMainForm::UserDataFolder() + "projects.xml"; }
+    QString projectsFile() const { return TMainAssembly::UserDataFolder() + "projects.xml"; }
 
     // Three projects: "Site" (root and a library, the new-project filter, a debugger state),
     // "Gone" (its root does not exist) and "Web" (another root).
@@ -172,17 +176,17 @@ private slots:
     void loadAndUnload()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         QCOMPARE(pc->Projects()->Count(), 3);
         const IXMLProjectType site = pc->Projects()->Project(0);
         pc->LoadProject(site);
         QVERIFY(pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), 0);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 0);
         QVERIFY(!pc->ProjectLoadDialog->isVisible());
 
         // The code manager got the parser files and the project list.
-        TWebCodeManager *manager = form.CodeManager();
+        TWebCodeManager *manager = TMainAssembly::Host(form).Code->CodeManager();
         QStringList queued = manager->QueuedFiles();
         queued.sort();
         QCOMPARE(queued,
@@ -207,7 +211,7 @@ private slots:
         auto *label = form.findChild<QLabel *>(wnd::ProjectLabel);
         QCOMPARE(label->text(), QString("Site"));
         QCOMPARE(label->toolTip(), "Site\n" + tree("site") + "\n\nThe shop\nand its admin");
-        QCOMPARE(form.DockableWindow(wnd::frmDockProjects)->windowTitle(),
+        QCOMPARE(TMainAssembly::Layouts(form)->DockableWindow(wnd::frmDockProjects)->windowTitle(),
                  QString("Project - Site"));
         QVERIFY(pc->ListViewProjects->topLevelItem(0)->font(0).bold());
         QVERIFY(!pc->ListViewProjects->topLevelItem(1)->font(0).bold());
@@ -215,7 +219,8 @@ private slots:
         QVERIFY(pc->ProjectBrowserActive());
 
         // The project maps previews to its local web server.
-        const std::optional<TProjectServer> mapping = form.Host().Projects->PreviewServer();
+        const std::optional<TProjectServer> mapping =
+            TMainAssembly::Host(form).Projects->PreviewServer();
         QVERIFY(mapping);
         QCOMPARE(mapping->Server, QString("http://localhost/shop/"));
         QCOMPARE(mapping->Port, QString("8080"));
@@ -227,9 +232,9 @@ private slots:
         evalBox(form)->setEditText("$typed");
         pc->UnloadProject(true);
         QVERIFY(!pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         QCOMPARE(label->text(), QString("No project loaded"));
-        QVERIFY(!form.Host().Projects->PreviewServer());
+        QVERIFY(!TMainAssembly::Host(form).Projects->PreviewServer());
         QVERIFY(pc->ActiveProjectFolders().isEmpty());
         QVERIFY(manager->QueuedFiles().isEmpty());
         const TProjectDebugState stored = site.DebugState();
@@ -255,7 +260,7 @@ private slots:
         other->Add().SetRootFolder(tree("web"));
         pc->LoadProject(other->Project(0));
         QVERIFY(pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         for (int i = 0; i < 3; ++i)
             QVERIFY(!pc->ListViewProjects->topLevelItem(i)->font(0).bold());
         pc->UnloadProject(true);
@@ -265,8 +270,8 @@ private slots:
     void cancelledLoad()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         const IXMLProjectType site = pc->Projects()->Project(0);
         const QString before = projectXml(site.Debug());
         sessionsOf(form)->Watches()->LoadFromProject({"$kept"});
@@ -276,7 +281,8 @@ private slots:
         std::atomic<int> folders{0};
         // Runs on the walking thread.
         const QMetaObject::Connection walking = connect(
-            form.CodeManager(), &TWebCodeManager::OnProjectWalkFolder, [&](const QString &) {
+            TMainAssembly::Host(form).Code->CodeManager(), &TWebCodeManager::OnProjectWalkFolder,
+            [&](const QString &) {
                 if (folders++ != 0)
                     return;
                 // The user presses Cancel while the walk is in its first folder.
@@ -302,7 +308,7 @@ private slots:
         QCOMPARE(folders.load(), 1);
         QVERIFY(pc->ProjectLoadCancelled());
         QVERIFY(!pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         QCOMPARE(projectXml(site.Debug()), before);
         QCOMPARE(sessionsOf(form)->Watches()->SaveToProject(), QStringList{"$kept"});
         QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(), QString("No project loaded"));
@@ -319,8 +325,8 @@ private slots:
     void listsAndMenu()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         auto *menu = form.findChild<QMenu *>(cmd::btnProject);
         QVERIFY(menu);
         const auto menuTexts = [menu] {
@@ -350,7 +356,7 @@ private slots:
         pc->ListViewProjects->setFocus();
         QTest::keyClick(pc->ListViewProjects, Qt::Key_Return);
         QVERIFY(pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), 2);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 2);
         emit menu->aboutToShow();
         QVERIFY(form.findChild<QAction *>(cmd::btnProjectParse)->isEnabled());
         QVERIFY(menu->actions().at(2)->isChecked());
@@ -376,9 +382,9 @@ private slots:
         // The Project menu loads without the check: a project without files.
         menu->actions().at(1)->trigger();
         QVERIFY(pc->HasProject());
-        QCOMPARE(form.ProjectIndex(), 1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 1);
         QStringList listed;
-        form.CodeManager()->GetProjectFiles(listed);
+        TMainAssembly::Host(form).Code->CodeManager()->GetProjectFiles(listed);
         QVERIFY(listed.isEmpty());
         pc->actProjectCheckError();
         QVERIFY(!pc->ProjectBrowserActive());
@@ -403,8 +409,8 @@ private slots:
     void projectCheck()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         auto *label = form.findChild<QLabel *>(wnd::ProjectLabel);
         const auto blue = [label] { return label->property("tvInProject").toBool(); };
         QVERIFY(form.OpenDocument(tree("web/a.php")));
@@ -422,8 +428,8 @@ private slots:
         QVERIFY(form.OpenDocument(tree("web/a.php")));
         QVERIFY(!blue());
         // The open documents stay with the code manager after the project goes.
-        QVERIFY(form.CodeManager()->IsQueued(tree("web/a.php")));
-        QVERIFY(form.ActiveDocument()->CodeManagerLinked());
+        QVERIFY(TMainAssembly::Host(form).Code->CodeManager()->IsQueued(tree("web/a.php")));
+        QVERIFY(TMainAssembly::ActiveDocument(form)->CodeManagerLinked());
     }
 
     // Thirty thousand projects: the lists and the Project menu hold them all, the last one
@@ -442,8 +448,8 @@ private slots:
         writeAll(projectsFile(), xml);
         {
             TMainForm form;
-            form.CreateProgramForms();
-            TMainFormProjectCommands *pc = form.ProjectCommands();
+            TMainAssembly::CreateProgramForms(form);
+            TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
             QCOMPARE(pc->ListViewProjects->topLevelItemCount(), kCount);
             QCOMPARE(pc->ListViewProjectsOverview()->count(), kCount);
             auto *menu = form.findChild<QMenu *>(cmd::btnProject);
@@ -453,7 +459,7 @@ private slots:
             QCOMPARE(items.at(kCount - 1)->text(), QString("P%1").arg(kCount - 1));
             items.at(kCount - 1)->trigger();
             QVERIFY(pc->HasProject());
-            QCOMPARE(form.ProjectIndex(), kCount - 1);
+            QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), kCount - 1);
             QCOMPARE(form.findChild<QLabel *>(wnd::ProjectLabel)->text(),
                      QString("P%1").arg(kCount - 1));
             // As the window does when it closes.
@@ -489,8 +495,8 @@ private slots:
             QVERIFY(projects->SaveToFile(projectsFile()));
         }
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         {
             // On a busy machine another window of the load may come first: wait for the box.
             TModalReply reply({closeModal, closeModal});
@@ -518,7 +524,7 @@ private slots:
             TMainForm form;
             QTRY_VERIFY(reply.Seen == 1);
             QVERIFY(reply.Text.contains("projects file could not be read"));
-            QCOMPARE(form.ProjectCommands()->Projects()->Count(), 0);
+            QCOMPARE(TMainAssembly::ProjectCommands(form)->Projects()->Count(), 0);
             QCOMPARE(readAll(projectsFile() + ".bak"),
                      QByteArray("<projects><project><title>half"));
         }
@@ -533,18 +539,18 @@ private slots:
     {
         TMainForm form;
         TJumpRecorder history;
-        form.SetJumpHistory(&history);
+        TMainAssembly::Host(form).Documents.SetJumpHistory(&history);
         const QString a = tree("site/index.php");
         const QString b = tree("lib/l.php");
         QVERIFY(form.GotoFilePosition(a, 2, false));
         QCOMPARE(history.Calls, (QStringList{"clear", "jump " + a + " 2:1"}));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 2);
 
         history.Calls.clear();
-        form.ActiveDocument()->EditMemo()->SetCaret(1, 3);
+        TMainAssembly::ActiveDocument(form)->EditMemo()->SetCaret(1, 3);
         QVERIFY(form.GotoFilePosition(b, 0, false));
-        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, b);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 1);
         QCOMPARE(history.Calls, (QStringList{"origin " + a + " 1:3", "jump " + b + " 1:1"}));
 
         history.Calls.clear();
@@ -556,11 +562,11 @@ private slots:
 
         history.Calls.clear();
         form.WebJumpHistoryManagerExecute(nullptr, b, {3, 2});
-        QCOMPARE(form.ActiveDocument()->File().FFileName, b);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 2);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretColumn(), 3);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, b);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretColumn(), 3);
         QVERIFY(history.Calls.isEmpty());
-        form.SetJumpHistory(nullptr);
+        TMainAssembly::Host(form).Documents.SetJumpHistory(nullptr);
     }
 
     // The picker narrows by the file name only, ignoring case; the keys in the search box move
@@ -635,8 +641,8 @@ private slots:
     void pickerCommands()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         pc->LoadProject(pc->Projects()->Project(0));
         QVERIFY(form.OpenDocument(tree("site/index.php")));
         {
@@ -655,8 +661,8 @@ private slots:
             form.findChild<QAction *>(cmd::btnProjectFiles)->trigger();
             QCOMPARE(reply.Seen, 1);
         }
-        QCOMPARE(form.ActiveDocument()->File().FFileName, tree("site/sub/a.inc"));
-        QCOMPARE(form.ActiveDocument()->EditMemo()->CaretLine(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, tree("site/sub/a.inc"));
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->CaretLine(), 1);
         {
             // The first entry is the document that had the focus last.
             TModalReply reply([](QWidget *modal) {
@@ -668,7 +674,7 @@ private slots:
             });
             form.findChild<QAction *>(cmd::btn_select_file)->trigger();
         }
-        QCOMPARE(form.ActiveDocument()->File().FFileName, tree("site/index.php"));
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, tree("site/index.php"));
     }
 
     // The wait dialog stays until the work ends, whatever the user does, and reports a failure.

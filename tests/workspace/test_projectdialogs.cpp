@@ -3,6 +3,7 @@
 // question, changed rows, the regular-expression check).
 #include "../ModalReply.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
@@ -296,13 +297,14 @@ private slots:
             own.Breakpoints = {{m_root.filePath("b/x.php"), 7, true}};
             own.Watches = {"$b"};
             b.SetDebugState(own);
-            QVERIFY(projects->SaveToFile(TMainForm::UserDataFolder() + "projects.xml"));
+            QVERIFY(projects->SaveToFile(TMainAssembly::UserDataFolder() + "projects.xml"));
         }
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         pc->LoadProject(pc->Projects()->Project(0));
-        TXdebugSessions *sessions = form.DebugCommands()->WebXdebugServer()->GetSessions();
+        TXdebugSessions *sessions =
+            TMainAssembly::DebugCommands(form)->WebXdebugServer()->GetSessions();
         sessions->Breakpoints()->ToggleBreakpoint(m_root.filePath("a/y.php"), 3);
         sessions->Watches()->LoadFromProject({"$a"});
 
@@ -316,7 +318,7 @@ private slots:
             pc->btn_project_overviewClick();
         }
         QCOMPARE(pc->Project().Title(), QString("B"));
-        QCOMPARE(form.ProjectIndex(), 1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 1);
         QCOMPARE(sessions->Watches()->SaveToProject(), QStringList{"$b"});
         QCOMPARE(pc->Project().DebugState().Breakpoints.size(), 1);
         const TProjectDebugState a = pc->Projects()->Project(0).DebugState();

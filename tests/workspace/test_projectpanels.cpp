@@ -3,11 +3,16 @@
 // list sort kept in the settings, and snapshots that survive a restart.
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
+#include "app/mainform/uMainNewDocuments.h"
 #include "shell/document/uDocumentWriter.h"
 #include "shell/document/uFileIO.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uFolderOps.h"
 #include "workspace/projects/uProjects.h"
@@ -71,7 +76,7 @@ QStringList views(const QListWidget *list)
 // Starts the main window with a panel that is a tab behind another: its controls are not made.
 void startWithPanelBehind(TMainForm *form, const char *control)
 {
-    form->CreateProgramForms();
+    TMainAssembly::CreateProgramForms(*form);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(!form->findChild<QWidget *>(control));
@@ -80,7 +85,7 @@ void startWithPanelBehind(TMainForm *form, const char *control)
 // Brings a panel to the front the way its tab does; its controls follow once it is seen.
 void bringUpPanel(TMainForm *form, const char *dock, const char *control)
 {
-    form->DockableWindow(dock)->raise();
+    TMainAssembly::Layouts(*form)->DockableWindow(dock)->raise();
     QTRY_VERIFY(form->findChild<QWidget *>(control));
 }
 
@@ -125,7 +130,7 @@ private slots:
         const IXMLProjectType gone = projects->Add();
         gone.SetTitle("Gone");
         gone.SetRootFolder(path("gone"));
-        QVERIFY(projects->SaveToFile(TMainForm::UserDataFolder() + "projects.xml"));
+        QVERIFY(projects->SaveToFile(TMainAssembly::UserDataFolder() + "projects.xml"));
     }
 
     // The project's root folder moved away and back: the panel goes inactive, then shows the
@@ -133,8 +138,8 @@ private slots:
     void rootComesBack()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         pc->LoadProject(pc->Projects()->Project(1));
@@ -153,8 +158,8 @@ private slots:
     void projectPanel()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         QVERIFY(!panel->btn_project_import->isEnabled());
@@ -172,14 +177,14 @@ private slots:
         selectNames(panel->ProjList, {"a.php", "b.php"});
         QVERIFY(panel->btn_project_open->isEnabled());
         panel->btn_project_open->trigger();
-        QTRY_VERIFY(!form.OpeningFiles());
-        QCOMPARE(form.Documents().size(), 2);
-        QCOMPARE(form.ActiveDocument()->File().FFileName, path("site/b.php"));
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(form));
+        QCOMPARE(TMainAssembly::Documents(form).size(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->File().FFileName, path("site/b.php"));
 
         // Insert: names separated by the document's line break, none after the last.
         panel->PopupMenuPanelProject1Popup();
         QVERIFY(panel->btn_project_insert_filename->isEnabled());
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         for (const int ending : {0, 1}) {
             editor->SetLineEnding(ending);
             editor->selectAll();
@@ -257,31 +262,34 @@ private slots:
     void projectListSort()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TProjectPanel *panel = form.ProjectCommands()->Panel;
+        TMainAssembly::CreateProgramForms(form);
+        TProjectPanel *panel = TMainAssembly::ProjectCommands(form)->Panel;
         panel->FolderBrowser();
-        form.Settings().SetValue("edtProjListSort.Text", "x");
-        form.Settings().SetValue("edtProjListDirection.Text", "1");
-        form.ProjectCommands()->LoadProject(form.ProjectCommands()->Projects()->Project(0));
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListSort.Text", "x");
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListDirection.Text", "1");
+        TMainAssembly::ProjectCommands(form)->LoadProject(
+            TMainAssembly::ProjectCommands(form)->Projects()->Project(0));
         QCOMPARE(panel->Browser->SortColumn(), 0);
         QCOMPARE(panel->Browser->SortDirection(), Qt::DescendingOrder);
         QCOMPARE(listed(panel->ProjList).first(), QString("newfile.php"));
         panel->ProjList->header()->setSortIndicator(1, Qt::AscendingOrder);
-        QCOMPARE(form.Settings().Text("edtProjListSort.Text"), QString("1"));
-        QCOMPARE(form.Settings().Text("edtProjListDirection.Text"), QString("0"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edtProjListSort.Text"),
+                 QString("1"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edtProjListDirection.Text"),
+                 QString("0"));
         // A second load in the same run keeps the user's sort.
-        form.Settings().SetValue("edtProjListSort.Text", "2");
-        form.ProjectCommands()->btn_reparseprojectClick();
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edtProjListSort.Text", "2");
+        TMainAssembly::ProjectCommands(form)->btn_reparseprojectClick();
         QCOMPARE(panel->Browser->SortColumn(), 1);
-        form.ProjectCommands()->UnloadProject(true);
+        TMainAssembly::ProjectCommands(form)->UnloadProject(true);
     }
 
     // "Web Files" lists a file when its extension occurs in the masks; "All Files" lists all.
     void fileBrowserFilter()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
+        TMainAssembly::CreateProgramForms(form);
+        TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(form)->FileBrowser;
         browser->FolderBrowser()->SetActive(true);
         browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_webClick();
@@ -290,11 +298,12 @@ private slots:
         browser->btn_filebrowser_filter_allClick();
         QCOMPARE(listed(browser->FileList).size(), 7);
         QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
-        QVERIFY(!form.Settings().Checked("btn_filebrowser_filter_web.Checked"));
+        QVERIFY(!TMainAssembly::Host(form).Workbench.Settings().Checked(
+            "btn_filebrowser_filter_web.Checked"));
 
         // Names are ended by the document's line break, the last one too.
-        form.NewPHP();
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TMainAssembly::NewDocuments(form)->NewPHP();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         editor->selectAll();
         editor->removeSelectedText();
         selectNames(browser->FileList, {"index.php", "notes.txt"});
@@ -307,8 +316,8 @@ private slots:
     void fileBrowserTypes()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
+        TMainAssembly::CreateProgramForms(form);
+        TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(form)->FileBrowser;
         browser->FolderBrowser()->SetActive(true);
         browser->FolderBrowser()->SetListFolder(path("web"));
         browser->btn_filebrowser_filter_allClick();
@@ -332,14 +341,15 @@ private slots:
     // state come back in the next run.
     void snapshotsSurviveARestart()
     {
-        const QString data = TMainForm::UserDataFolder() + "filebrowsersnapshots_data.txt";
-        const QString content = TMainForm::UserDataFolder() + "filebrowsersnapshots_content.txt";
+        const QString data = TMainAssembly::UserDataFolder() + "filebrowsersnapshots_data.txt";
+        const QString content =
+            TMainAssembly::UserDataFolder() + "filebrowsersnapshots_content.txt";
         {
             auto *form = new TMainForm;
-            form->CreateProgramForms();
+            TMainAssembly::CreateProgramForms(*form);
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            TFileBrowserPanel *browser = form->WorkspaceCommands()->FileBrowser;
+            TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(*form)->FileBrowser;
             QVERIFY(browser->FolderBrowser()->Active());
             browser->BrowserItemOptionsDrivesClick();
             QCOMPARE(browser->FolderBrowser()->RootPath(), QString("/"));
@@ -375,7 +385,7 @@ private slots:
         const QByteArray storedData = readAll(data);
         {
             auto *form = new TMainForm;
-            form->CreateProgramForms();
+            TMainAssembly::CreateProgramForms(*form);
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
             QVERIFY(!form->findChild<QListWidget *>(wnd::ListBoxViews));
@@ -388,10 +398,10 @@ private slots:
         QCOMPARE(kept, (QStringList{"one", "three", "one"}));
         {
             auto *form = new TMainForm;
-            form->CreateProgramForms();
+            TMainAssembly::CreateProgramForms(*form);
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            TFileBrowserPanel *browser = form->WorkspaceCommands()->FileBrowser;
+            TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(*form)->FileBrowser;
             QCOMPARE(views(browser->SnapshotList()), (QStringList{"one", "three", "one"}));
             QVERIFY(!browser->btnSnapshotsOpen->isEnabled());
             browser->SnapshotList()->setCurrentRow(0);
@@ -415,10 +425,11 @@ private slots:
         writeAll(data, "garbage");
         {
             TMainForm form;
-            form.CreateProgramForms();
+            TMainAssembly::CreateProgramForms(form);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QCOMPARE(form.WorkspaceCommands()->FileBrowser->SnapshotList()->count(), 0);
+            QCOMPARE(TMainAssembly::WorkspaceCommands(form)->FileBrowser->SnapshotList()->count(),
+                     0);
         }
     }
 
@@ -427,8 +438,8 @@ private slots:
     // brings it up stores its files back unchanged.
     void fileBrowserMadeWhenSeen()
     {
-        const QString folderFile = TMainForm::UserDataFolder() + "filebrowser.txt";
-        const QString layoutFile = TMainForm::UserDataFolder() + "filelist_layout.dat";
+        const QString folderFile = TMainAssembly::UserDataFolder() + "filebrowser.txt";
+        const QString layoutFile = TMainAssembly::UserDataFolder() + "filelist_layout.dat";
         const auto start = [](TMainForm *form) { startWithPanelBehind(form, wnd::FileDir); };
         const auto bringUp = [](TMainForm *form) {
             bringUpPanel(form, wnd::frmDockFileBrowser, wnd::FileDir);
@@ -439,12 +450,12 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
+            TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(form)->FileBrowser;
             browser->btn_filebrowser_filter_allClick();
             browser->Browser->SetListFolder(path("web"));
             browser->FileList->header()->setSortIndicator(1, Qt::AscendingOrder);
             // Left behind the code explorer again for the next runs.
-            form.DockableWindow("frmDockCodeExplorer")->raise();
+            TMainAssembly::Layouts(form)->DockableWindow("frmDockCodeExplorer")->raise();
             QVERIFY(form.close());
         }
         const QByteArray storedFolder = readAll(folderFile);
@@ -465,7 +476,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TFileBrowserPanel *browser = form.WorkspaceCommands()->FileBrowser;
+            TFileBrowserPanel *browser = TMainAssembly::WorkspaceCommands(form)->FileBrowser;
             QCOMPARE(browser->Browser->ListFolder(), path("web"));
             QCOMPARE(browser->FileCB->currentText(), path("web"));
             QVERIFY(browser->btn_filebrowser_filter_all->isChecked());
@@ -482,7 +493,7 @@ private slots:
     // a run that never brings it up stores the layouts back unchanged.
     void projectPanelMadeWhenSeen()
     {
-        const QString layoutFile = TMainForm::UserDataFolder() + "projectlist_layout.dat";
+        const QString layoutFile = TMainAssembly::UserDataFolder() + "projectlist_layout.dat";
         const auto start = [](TMainForm *form) {
             startWithPanelBehind(form, wnd::ProjDir);
             QVERIFY(!form->findChild<QWidget *>(wnd::ToolbarProject));
@@ -496,11 +507,11 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             bringUp(&form);
-            TProjectPanel *panel = form.ProjectCommands()->Panel;
+            TProjectPanel *panel = TMainAssembly::ProjectCommands(form)->Panel;
             panel->Browser->SetActive(true);
             panel->Browser->SetRootPath(path("web"));
             panel->ProjList->header()->setSortIndicator(2, Qt::DescendingOrder);
-            form.DockableWindow("frmDockCodeExplorer")->raise();
+            TMainAssembly::Layouts(form)->DockableWindow("frmDockCodeExplorer")->raise();
             QVERIFY(form.close());
         }
         const QByteArray storedLayout = readAll(layoutFile);
@@ -519,7 +530,7 @@ private slots:
             start(&form);
             if (QTest::currentTestFailed())
                 return;
-            TMainFormProjectCommands *pc = form.ProjectCommands();
+            TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
             pc->LoadProject(pc->Projects()->Project(0));
             QVERIFY(!form.findChild<QWidget *>(wnd::ProjDir));
             bringUp(&form);
@@ -543,13 +554,14 @@ private slots:
     void missingRootAtStart()
     {
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
-        form.Settings().SetValue("chk_programstart_loadproject.Checked", true);
-        form.SetProjectIndex(2);
-        form.actSetUpstartExecute();
+        TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "chk_programstart_loadproject.Checked", true);
+        TMainAssembly::ProjectCommands(form)->SetProjectIndex(2);
+        TMainAssembly::actSetUpstartExecute(form);
         QVERIFY(pc->HasProject());
         QCOMPARE(pc->Project().Title(), QString("Gone"));
         QVERIFY(!panel->Browser->Active());
@@ -587,8 +599,8 @@ private slots:
             ::close(fd);
         }
         TMainForm form;
-        form.CreateProgramForms();
-        TMainFormProjectCommands *pc = form.ProjectCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
         TProjectPanel *panel = pc->Panel;
         panel->FolderBrowser();
         pc->LoadProject(pc->Projects()->Project(1));

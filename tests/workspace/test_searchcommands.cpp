@@ -8,9 +8,12 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -132,7 +135,7 @@ class TestSearchCommands : public QObject
         writeAll(path(name), text);
         if (!m_form->OpenDocument(path(name)))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
     TXMLSearchEngineType &settings() { return m_search->SearchEngine.Settings(); }
     // Find all of `text` in the files of `folder` (the search scope of a folder), into the panel.
@@ -142,11 +145,12 @@ class TestSearchCommands : public QObject
         settings().SearchScope = 5;
         settings().DirectoryPath = folder;
         m_search->RunSearch(2);
-        return m_form->SearchCommands()->frmSearchResults();
+        return TMainAssembly::SearchCommands(*m_form)->frmSearchResults();
     }
     void setSetting(const char *name, const QVariant &value)
     {
-        QVERIFY(m_form->Settings().SetValue(QLatin1String(name), value));
+        QVERIFY(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value));
     }
     // The styles of the text from `from` to `to` (bytes), styled first when `style` says so.
     static QByteArray styles(TCodeEditor *editor, long from = 0, long to = -1, bool style = true)
@@ -179,11 +183,11 @@ class TestSearchCommands : public QObject
     }
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // Find and Replace from its menu item, over the active document, holding the keyboard.
@@ -205,8 +209,8 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
-        m_search = m_form->SearchCommands();
+        TMainAssembly::CreateProgramForms(*m_form);
+        m_search = TMainAssembly::SearchCommands(*m_form);
         QVERIFY(m_search);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -226,7 +230,7 @@ private slots:
     {
         if (m_search->SearchWindow())
             m_search->SearchWindow()->close();
-        m_form->Settings().Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         settings() = TXMLSearchEngineType();
         closeAll();
     }
@@ -358,9 +362,9 @@ private slots:
                          "<b>&lt;b&gt;&amp;amp;</b>"));
         panel->vt()->setCurrentIndex(model->index(1, 0, root));
         QTest::keyClick(panel->vt(), Qt::Key_Return);
-        QTRY_VERIFY(m_form->ActiveDocument() &&
-                    m_form->ActiveDocument()->File().FFileName == folder + "/z.php");
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->CaretLine(), 4);
+        QTRY_VERIFY(TMainAssembly::ActiveDocument(*m_form) &&
+                    TMainAssembly::ActiveDocument(*m_form)->File().FFileName == folder + "/z.php");
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->CaretLine(), 4);
         // A replace all shows both texts.
         settings().ReplaceText = "<i>";
         {
@@ -371,7 +375,8 @@ private slots:
                  QString("<b>\"&lt;b&gt;&amp;amp;\"</b> -&gt; <b>\"&lt;i&gt;\"</b> "
                          "<font color=\"#FF0000\">(3)</font>"));
         QCOMPARE(readAll(folder + "/a&<b>.php"), QByteArray("x\n<i> <i>\n"));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("\n\n\n<i>\n"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(),
+                 QString("\n\n\n<i>\n"));
     }
 
     // A word on every line of a large file: every line is in the panel as soon as the search
@@ -427,9 +432,9 @@ private slots:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(m_form->ActiveDocument() &&
-                    m_form->ActiveDocument()->File().FFileName == folder + "/b.php");
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->CaretLine(), 3);
+        QTRY_VERIFY(TMainAssembly::ActiveDocument(*m_form) &&
+                    TMainAssembly::ActiveDocument(*m_form)->File().FFileName == folder + "/b.php");
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->CaretLine(), 3);
 
         const auto choose = [&](const char *name) {
             const QPoint at = tree->visualRect(root).center();
@@ -550,7 +555,7 @@ private slots:
         const IXMLProjectType project = projects->Add();
         project.SetTitle("Today");
         project.SetRootFolder(root);
-        TMainFormProjectCommands *pc = m_form->ProjectCommands();
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(*m_form);
         pc->LoadProject(project);
         QVERIFY(pc->HasProject());
         const auto unload = qScopeGuard([pc] { pc->UnloadProject(true); });
@@ -558,7 +563,7 @@ private slots:
         // A copy Run left beside a document is the program's, not the project's.
         writeAll(root + "/Tarvelo_output_tmp.php", "<?php // needle\n");
         m_form->findChild<QAction *>(cmd::MenuItemFileNewPHP)->trigger();
-        TMainChildForm *w = m_form->ActiveDocument();
+        TMainChildForm *w = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(w);
         w->EditMemo()->setText("<?php // needle\n");
         QVERIFY(w->SaveDocumentAs(root + "/sub/saved.php"));
@@ -609,7 +614,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
         QVERIFY(f->cbReplace->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == f->cbReplace);
-        QVERIFY(m_form->Documents().size() == 1);
+        QVERIFY(TMainAssembly::Documents(*m_form).size() == 1);
     }
 
     // The message that nothing was found belongs to the window that searched: it stands in front
@@ -711,7 +716,7 @@ private slots:
         f->btnFind->click();
         QTRY_VERIFY(!m_search->SearchWindow());
         QCOMPARE(selection(w), QString("0:0-0:3"));
-        QVERIFY(m_form->Settings().Checked("cbCloseDialog.Checked"));
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.Settings().Checked("cbCloseDialog.Checked"));
     }
 
     // Replace all from the Find and Replace window over all opened documents: it ends with every
@@ -910,10 +915,12 @@ private slots:
         f->move(f->pos() + QPoint(7, 9));
         const QPoint moved = f->pos();
         f->close();
-        QCOMPARE(m_form->Settings().Text("edt_search_pos_top.Text"), QString::number(moved.y()));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Settings().Text("edt_search_pos_top.Text"),
+                 QString::number(moved.y()));
         // The reset command forgets the place.
         m_search->btnResetFindDialogClick();
-        QCOMPARE(m_form->Settings().Text("edt_search_pos_top.Text"), QString());
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Settings().Text("edt_search_pos_top.Text"),
+                 QString());
         QVERIFY(m_search->SearchWindow() && !m_search->SearchWindow()->isVisible());
     }
 

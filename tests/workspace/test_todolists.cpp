@@ -4,11 +4,14 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserName.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/todo/uGridFiles.h"
 #include "workspace/todo/ui/uTodoGridModel.h"
 #include "workspace/todo/ui/uTodoGridView.h"
@@ -39,12 +42,12 @@ struct TForm
 {
     TForm()
     {
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("main window not exposed");
-        todo = form.WorkspaceCommands()->TodoList;
-        bug = form.WorkspaceCommands()->BugList;
+        todo = TMainAssembly::WorkspaceCommands(form)->TodoList;
+        bug = TMainAssembly::WorkspaceCommands(form)->BugList;
     }
     TMainForm form;
     TTodoListPanel *todo;
@@ -101,8 +104,8 @@ private slots:
         QVERIFY(f.form.OpenDocument(path));
         f.todo->SetToday([] { return QDate(2007, 12, 9); });
         f.bug->SetToday([] { return QDate(2007, 12, 9); });
-        f.form.WorkspaceCommands()->AddTodoRows(1);
-        f.form.WorkspaceCommands()->AddBugRows(2);
+        TMainAssembly::WorkspaceCommands(f.form)->AddTodoRows(1);
+        TMainAssembly::WorkspaceCommands(f.form)->AddBugRows(2);
 
         const QStringList todo = f.todo->Model->Table().Rows.value(0);
         QCOMPARE(todo, (QStringList{"", "0", path, "", "Ada Tester", "9-12-2007", "9-12-2007",
@@ -267,8 +270,8 @@ private slots:
         writeAll(existing, "<?php echo 1;\n");
         list->Model->Layout().Rows[0][2] = existing;
         list->btnOpenFile->trigger();
-        QVERIFY(f.form.ActiveDocument());
-        QCOMPARE(f.form.ActiveDocument()->File().FFileName, existing);
+        QVERIFY(TMainAssembly::ActiveDocument(f.form));
+        QCOMPARE(TMainAssembly::ActiveDocument(f.form)->File().FFileName, existing);
 
         // The exports propose their names and write without asking before replacing.
         const auto exportTo = [](const QString &path, const QString &proposed) {
@@ -320,7 +323,7 @@ private slots:
         auto *button = list->Grid()->viewport()->findChild<QToolButton *>("NoteButton");
         QVERIFY(button);
         button->click();
-        TuTodoNoteEdit *popup = f.form.WorkspaceCommands()->uTodoNoteEdit();
+        TuTodoNoteEdit *popup = TMainAssembly::WorkspaceCommands(f.form)->uTodoNoteEdit();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 10000);
         const QRect rect = list->Grid()->visualRect(cell);
         QCOMPARE(popup->pos(),
@@ -345,10 +348,12 @@ private slots:
         const QString path = m_files.filePath("inline.php");
         writeAll(path, "<?php\n\n?>\n");
         QVERIFY(f.form.OpenDocument(path));
-        TMainChildForm *window = f.form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(f.form);
         TCodeEditor *editor = window->EditMemo();
-        f.form.Settings().SetValue("edt_todo_php_prefix.Text", "TODO:");
-        f.form.Settings().SetValue("edt_bug_html_prefix.Text", "FIX:");
+        TMainAssembly::Host(f.form).Workbench.Settings().SetValue("edt_todo_php_prefix.Text",
+                                                                  "TODO:");
+        TMainAssembly::Host(f.form).Workbench.Settings().SetValue("edt_bug_html_prefix.Text",
+                                                                  "FIX:");
         editor->SetCaret(2, 1);
         {
             TModalReply reply([](QWidget *modal) {
@@ -393,24 +398,24 @@ private slots:
     void inlineItems()
     {
         TForm f;
-        TInlineItemsPanel *todo = f.form.WorkspaceCommands()->InlineTodo;
-        TInlineItemsPanel *bug = f.form.WorkspaceCommands()->InlineBug;
+        TInlineItemsPanel *todo = TMainAssembly::WorkspaceCommands(f.form)->InlineTodo;
+        TInlineItemsPanel *bug = TMainAssembly::WorkspaceCommands(f.form)->InlineBug;
         QCOMPARE(todo->List()->objectName(), QString("vstTodoItems"));
         QCOMPARE(todo->Panel->objectName(), QString("PanelContainerInlineTodo"));
         QCOMPARE(bug->List()->objectName(), QString("vstBugItems"));
         todo->PopupPopup();
         QVERIFY(!todo->ItemPHP->isEnabled());
-        TSettingsStore &settings = f.form.Settings();
+        TSettingsStore &settings = TMainAssembly::Host(f.form).Workbench.Settings();
         settings.SetValue("chk_realtimesyntaxcheck.Checked", false);
         settings.SetValue("chk_realtimesyntaxcheck_html_css.Checked", true);
         settings.SetValue("edt_todo_php_prefix.Text", "TODO:");
         settings.SetValue("edt_bug_html_prefix.Text", "BUG:");
-        f.form.CodeCommands()->ApplySyntaxCheckSettings();
+        TMainAssembly::CodeCommands(f.form)->ApplySyntaxCheckSettings();
 
         const QString path = m_files.filePath("listed.php");
         writeAll(path, "<?php\n$a = 1; //TODO: check the input  \n?>\n");
         QVERIFY(f.form.OpenDocument(path));
-        TCodeEditor *editor = f.form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(f.form)->EditMemo();
         QTRY_COMPARE_WITH_TIMEOUT(todo->List()->topLevelItemCount(), 1, 30000);
         QTreeWidgetItem *node = todo->List()->topLevelItem(0);
         const TCodeUserItem item = TInlineItemsPanel::NodeItem(node);
@@ -448,7 +453,7 @@ private slots:
     // is kept beside as ".bak".
     void listsSurviveARestart()
     {
-        const QString folder = TMainForm::UserDataFolder();
+        const QString folder = TMainAssembly::UserDataFolder();
         QByteArray damaged("\xFF\xFE");
         for (const QChar c : QString("a;b;c;d;e;f;g;h;i;j;k;l;m\r\n"))
             damaged.append(char(c.unicode())).append('\0');
@@ -508,7 +513,7 @@ private slots:
     void damagedListStartedAgain()
     {
         QFETCH(QByteArray, damaged);
-        const QString folder = TMainForm::UserDataFolder();
+        const QString folder = TMainAssembly::UserDataFolder();
         const QString list = folder + "bug.txt";
         for (const QString &name : QDir(folder).entryList({"bug.*"}, QDir::Files | QDir::Hidden))
             QFile::remove(folder + name);

@@ -3,8 +3,10 @@
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
 
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/uCommandNames.h"
@@ -63,8 +65,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // a loopback server (port 0: none).
 TBTVisualFTP &programPanel(TMainForm &form, int port)
 {
-    form.CreateProgramForms();
-    TBTVisualFTP &view = *form.FtpCommands()->View();
+    TMainAssembly::CreateProgramForms(form);
+    TBTVisualFTP &view = *TMainAssembly::FtpCommands(form)->View();
     view.Ftp()->Host = QStringLiteral("127.0.0.1");
     view.Ftp()->Port = port;
     view.Ftp()->Username = QStringLiteral("tester");
@@ -76,7 +78,7 @@ TBTVisualFTP &programPanel(TMainForm &form, int port)
 struct TBrowser
 {
     explicit TBrowser(int port) : View(programPanel(Form, port)) {}
-    ~TBrowser() { Form.FtpCommands()->DisconnectFtp(); }
+    ~TBrowser() { TMainAssembly::FtpCommands(Form)->DisconnectFtp(); }
 
     // The lines of the panel's log since the last ClearLines.
     QStringList Lines() const { return View.LogPanel()->Lines().mid(FShown); }
@@ -199,12 +201,12 @@ struct TShownPanel
         View = &programPanel(Form, port);
         View->SetFtpRemoteDir("/www");
         Form.show();
-        Form.FtpCommands()->ShowFtpPanel();
+        TMainAssembly::FtpCommands(Form)->ShowFtpPanel();
         View->window()->activateWindow();
     }
     ~TShownPanel()
     {
-        Form.FtpCommands()->DisconnectFtp();
+        TMainAssembly::FtpCommands(Form)->DisconnectFtp();
         QDir::setCurrent(FOldCurrent);
     }
     // Clicks an entry of the list, with the modifiers given.
@@ -229,9 +231,9 @@ struct TShownPanel
     // Clicks a button of the panel's toolbar.
     void clickButton(const char *name)
     {
-        QAction *action = panelItem(Form.FtpCommands(), name);
+        QAction *action = panelItem(TMainAssembly::FtpCommands(Form), name);
         QVERIFY2(action->isEnabled(), name);
-        QWidget *button = Form.FtpCommands()->Toolbar()->widgetForAction(action);
+        QWidget *button = TMainAssembly::FtpCommands(Form)->Toolbar()->widgetForAction(action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -492,7 +494,7 @@ private slots:
         TBrowser b(server.Port);
         b.View.FtpOptionsBehaviour()->AutoVerifyFile = true;
         b.View.SetFtpRemoteDir("/www");
-        TMainFormFtpCommands *ws = b.Form.FtpCommands();
+        TMainFormFtpCommands *ws = TMainAssembly::FtpCommands(b.Form);
         QCOMPARE(enabledItems(ws), QStringList({cmd::btn_ftp_connect}));
 
         QVERIFY(b.View.Connect());
@@ -849,7 +851,7 @@ private slots:
     void panelMadeWhenSeen()
     {
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.findChild<TBTVisualFTP *>());
@@ -862,14 +864,14 @@ private slots:
             QVERIFY2(!form.findChild<QAction *>(name)->isEnabled(), name);
 
         form.findChild<QAction *>(cmd::MenuItemViewFTP)->trigger();
-        QDockWidget *dock = form.DockableWindow("frmDockFTP_1");
+        QDockWidget *dock = TMainAssembly::Layouts(form)->DockableWindow("frmDockFTP_1");
         QVERIFY(dock && dock->isVisible());
         TBTVisualFTP *view = nullptr;
         QTRY_VERIFY((view = form.findChild<TBTVisualFTP *>()) && view->isVisible());
         QVERIFY(dock->isAncestorOf(view));
-        QCOMPARE(form.FtpCommands()->View(), view);
+        QCOMPARE(TMainAssembly::FtpCommands(form)->View(), view);
         QStringList enabled;
-        for (const QAction *item : form.FtpCommands()->Toolbar()->actions())
+        for (const QAction *item : TMainAssembly::FtpCommands(form)->Toolbar()->actions())
             if (item->isEnabled() && item->isVisible())
                 enabled.append(item->objectName());
         QCOMPARE(enabled, QStringList({cmd::btn_ftp_connect}));
@@ -884,8 +886,8 @@ private slots:
         QVERIFY2(server.Port, qPrintable(server.Error));
 
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
-        TMainFormFtpCommands *ws = form.FtpCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormFtpCommands *ws = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ws->View();
         QVERIFY(view);
         QCOMPARE(view->objectName(), QString("FTPview"));
@@ -916,9 +918,10 @@ private slots:
 
         // The remote-document command borrows the browser's client on the progress worker.
         ws->btn_ftp_editClick();
-        QCOMPARE(form.Documents().size(), 1);
-        QCOMPARE(form.ActiveDocument()->EditMemo()->text(), QString("<?php echo 'remote';"));
-        form.ActiveDocument()->EditMemo()->SetModified(false);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->EditMemo()->text(),
+                 QString("<?php echo 'remote';"));
+        TMainAssembly::ActiveDocument(form)->EditMemo()->SetModified(false);
 
         ws->DisconnectFtp();
         QVERIFY(!ws->FtpConnected());
@@ -937,8 +940,8 @@ private slots:
         TFtpTestServer server(root.path());
         QVERIFY2(server.Port, qPrintable(server.Error));
         TMainForm form(QStringList{});
-        form.CreateProgramForms();
-        TMainFormFtpCommands *ws = form.FtpCommands();
+        TMainAssembly::CreateProgramForms(form);
+        TMainFormFtpCommands *ws = TMainAssembly::FtpCommands(form);
         TBTVisualFTP *view = ws->View();
         view->Ftp()->Host = "127.0.0.1";
         view->Ftp()->Port = server.Port;
@@ -1009,7 +1012,7 @@ private slots:
             QCOMPARE(reply.Seen, 0);
         }
         QVERIFY(QFile::exists(root.filePath("www/page.orig.html")));
-        QVERIFY(form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(form).isEmpty());
         QVERIFY(!list->Editing());
         QCOMPARE(selectionItems(ws), itemStates("1", "1", "1", "1", "1"));
 
@@ -1081,7 +1084,8 @@ private slots:
         QVERIFY(panel.View->ListView()->Editing());
         typeAndPress("new.html", Qt::Key_Return);
         QTRY_VERIFY(server.Output().contains("STALL RNFR"));
-        QVERIFY(!panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+        QVERIFY(
+            !panelItem(TMainAssembly::FtpCommands(panel.Form), cmd::btn_ftp_refresh)->isEnabled());
         {
             TModalReply reply([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
             panel.View->Refresh();
@@ -1092,7 +1096,8 @@ private slots:
         QVERIFY(idle(*panel.View));
         QVERIFY(QFile::exists(root.filePath("www/new.html")));
         QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "other.txt", "new.html"}));
-        QVERIFY(panelItem(panel.Form.FtpCommands(), cmd::btn_ftp_refresh)->isEnabled());
+        QVERIFY(
+            panelItem(TMainAssembly::FtpCommands(panel.Form), cmd::btn_ftp_refresh)->isEnabled());
     }
 
     // The keep-alive sends a NOOP alone; a Refresh clicked while the server is slow to answer it
@@ -1110,7 +1115,7 @@ private slots:
         QVERIFY(idle(*panel.View));
         QCOMPARE(int(server.Output().count("LIST ")), 1);
         TModalReply none;
-        panel.Form.FtpCommands()->tKeepFTPaliveTimer();
+        TMainAssembly::FtpCommands(panel.Form)->tKeepFTPaliveTimer();
         QTRY_VERIFY(server.Output().contains("STALL NOOP"));
         panel.clickButton(cmd::btn_ftp_refresh);
         QCOMPARE(names(*panel.View->ListView()), QStringList({"..", "page.html"}));
@@ -1357,7 +1362,7 @@ private slots:
         QCOMPARE(tree(root.path()), served);
         QCOMPARE(texts,
                  QStringList({"Cannot rename \"" + ShownListedName(name) + "\": " + reason}));
-        QVERIFY(panel.Form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(panel.Form).isEmpty());
         // A plain name of the same listing still downloads, into the current folder.
         panel.click("ok.txt");
         {
@@ -1725,9 +1730,9 @@ private slots:
         panel.click("a.php");
         panel.click("c.php", Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(panel.Form.Documents().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(TMainAssembly::Documents(panel.Form).size(), 2, 20000);
         QStringList opened;
-        for (TMainChildForm *document : panel.Form.Documents())
+        for (TMainChildForm *document : TMainAssembly::Documents(panel.Form))
             opened.append(ExtractRemoteFileName(document->File().FFileName));
         opened.sort();
         QCOMPARE(opened, QStringList({"a.php", "c.php"}));
@@ -1769,7 +1774,7 @@ private slots:
         };
         QVERIFY(panel.View->Connect());
         QVERIFY(settled());
-        TMainFormFtpCommands *ws = panel.Form.FtpCommands();
+        TMainFormFtpCommands *ws = TMainAssembly::FtpCommands(panel.Form);
         panel.click(folder);
         QVERIFY(panelItem(ws, cmd::btn_ftp_upload_folder)->isEnabled());
         // A folder is entered, a file's folder listed again (F5).
@@ -1885,7 +1890,8 @@ private slots:
         QVERIFY(idle(*panel.View));
         panel.click("..");
         panel.click("one.txt", Qt::ControlModifier);
-        QCOMPARE(selectionItems(panel.Form.FtpCommands()), itemStates("1", "1", "1", "0", "0"));
+        QCOMPARE(selectionItems(TMainAssembly::FtpCommands(panel.Form)),
+                 itemStates("1", "1", "1", "0", "0"));
         {
             TModalReply reply([](QWidget *modal) {
                 auto *dialog = qobject_cast<TPermissionDialog *>(modal);

@@ -3,6 +3,7 @@
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "workspace/ftp/uFtpClient.h"
@@ -217,11 +218,12 @@ private slots:
     // the Find command makes the "Find and Replace" window once and focuses its search box.
     void searchSettingsAndWindowInMainForm()
     {
-        const QString file = TMainForm::UserDataFolder() + "searchReplace.xml";
+        const QString file = TMainAssembly::UserDataFolder() + "searchReplace.xml";
         writeAll(file, "<searchEngine><searchText>mine</searchText></searchEngine>");
         {
             TMainForm form;
-            QCOMPARE(form.SearchCommands()->SearchEngine.Settings().SearchText, QString("mine"));
+            QCOMPARE(TMainAssembly::SearchCommands(form)->SearchEngine.Settings().SearchText,
+                     QString("mine"));
             QFile::remove(file);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -246,8 +248,8 @@ private slots:
     {
         TMainForm form;
         // The inline todo and bug lists have their two columns.
-        for (QTreeWidget *tree :
-             {form.WorkspaceCommands()->vstTodoItems(), form.WorkspaceCommands()->vstBugItems()}) {
+        for (QTreeWidget *tree : {TMainAssembly::WorkspaceCommands(form)->vstTodoItems(),
+                                  TMainAssembly::WorkspaceCommands(form)->vstBugItems()}) {
             QVERIFY2(tree && tree->columnCount() == 2, qPrintable(tree->objectName()));
             QCOMPARE(tree->headerItem()->text(0), QString("Position"));
         }
@@ -256,7 +258,7 @@ private slots:
     void remoteDocuments()
     {
         TMainForm form;
-        TFtpRemoteDocuments *ws = form.FtpCommands()->RemoteDocuments();
+        TFtpRemoteDocuments *ws = TMainAssembly::FtpCommands(form)->RemoteDocuments();
         auto ftp = std::make_shared<TFakeFtp>();
         ftp->Files["/www/index.php"] = "<?php echo 'remote';";
         int connects = 0;
@@ -289,19 +291,19 @@ private slots:
             QVERIFY(answer.Seen > 0);
             QCOMPARE(answer.Texts.value(0), QString("Cannot open remote file \"/www/none.php\""));
         }
-        QVERIFY(form.Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(form).isEmpty());
 
         // The open service opens a remote name through it, once.
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
-        QCOMPARE(form.Documents().size(), 1);
-        TMainChildForm *remote = form.ActiveDocument();
+        QCOMPARE(TMainAssembly::Documents(form).size(), 1);
+        TMainChildForm *remote = TMainAssembly::ActiveDocument(form);
         QVERIFY(remote->File().FIsRemote);
         QCOMPARE(remote->GetFtpDocumentUrl(), QString("ftp://[site]/www/index.php"));
         QCOMPARE(remote->File().FFtpHost, QString("ftp.example.org"));
         QCOMPARE(remote->File().FFtpPort, 2121);
         QCOMPARE(remote->EditMemo()->text(), QString("<?php echo 'remote';"));
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
-        QCOMPARE(form.Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(form).size(), 1);
 
         // Saving sends the document's bytes with a session of its own to its path.
         remote->EditMemo()->setText("<?php echo 'saved';");

@@ -1,10 +1,9 @@
 #include "app/docking/uDockForms.h"
 
 #include "app/mainform/Main.h"
-#include "shell/ui/browser/uBrowserEngine.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uDatabasePanelCommands.h"
-#include "tools/ui/uMainFormToolCommands.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -93,17 +92,7 @@ void TfrmDockDB::showLastPage()
     auto *form = qobject_cast<TMainForm *>(parentWidget());
     if (!form || !AdoptedPanel)
         return;
-    TDatabasePanelCommands *database = form->ToolCommands()->DatabasePanel();
-    QString address = database->LastUrl();
-    if (address.isEmpty())
-        address = form->Settings().Text(QStringLiteral("edt_database.Text"));
-    if (address.isEmpty())
-        return;
-    QWidget *browser = database->DatabaseBrowser(AdoptedPanel);
-    // The page already shown stays as it is (showing a tab again must not reload a page the
-    // user is filling in).
-    if (BrowserEngine()->Url(browser) != QUrl(address))
-        BrowserEngine()->SetUrl(browser, QUrl(address));
+    form->Host().Tools->ShowLastDatabasePage(AdoptedPanel);
 }
 
 void TfrmDockTodo::PanelResize()

@@ -13,8 +13,8 @@
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "app/mainform/commands/uMainPrint.h"
 #include "app/mainform/uDocumentArea.h"
+#include "app/mainform/uMainPreview.h"
 #include "codeintel/WebCodeManager.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "debugger/uXdebugSessions.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentText.h"
@@ -32,6 +32,7 @@
 #include "shell/ui/editor/uEditorPositions.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
 #include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uDebugService.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
@@ -245,7 +246,7 @@ void TMainChildForm::MakeToolbar()
     FPreview->MakeViewButtons(FEditorToolbar);
     FToolbar = new TDocumentToolbar(this, FMainForm->Host().Commands);
     connect(FToolbar, &TDocumentToolbar::ConfigureDebugging, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("debugger")); });
+            [this] { FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger")); });
     connect(FToolbar, &TDocumentToolbar::dockChanged, this,
             &TMainChildForm::EditorToolbarDockChanged);
 }
@@ -263,8 +264,8 @@ void TMainChildForm::CreateEditorAids()
                                             *FEditorHost, this);
     connect(FContextMenu, &TDocumentContextMenu::GotoDeclaration, this,
             [this](const QString &name) {
-                if (FMainForm->CodeCommands())
-                    FMainForm->CodeCommands()->GotoDeclaration(name);
+                if (ICodeService *code = FMainForm->Host().Code)
+                    code->GotoDeclaration(name);
             });
     connect(FContextMenu, &TDocumentContextMenu::SnippetsChanged, this, [this] {
         if (IAuthoringService *authoring = FMainForm->Host().Authoring)
@@ -583,7 +584,7 @@ void TMainChildForm::showActivation()
     // the syntax-check list until its own check is in.
     if (FLinkedToCodeManager && FMainForm->CodeManager() &&
         FMainForm->CodeManager()->SetActiveEditor(FEditMemo))
-        FMainForm->CodeCommands()->ClearSyntaxCheckList();
+        FMainForm->Host().Code->ClearSyntaxCheckList();
     FEditMemo->update();
     // The main window's keys reach its actions, not the editor's own commands. The main window's
     // items are gathered once for both: the editor and the popup menu's items.
@@ -659,7 +660,7 @@ void TMainChildForm::LoadDocument(const TDecodedDocument &document)
 {
     FFile.FEncoding = document.Encoding;
     FFile.FWithBom = document.WithBom;
-    FFile.FLoadedLossy = !document.Lossless;
+    FFile.LoadedLossy = !document.Lossless;
     if (document.LineEnding >= 0)
         FEditMemo->SetLineEnding(document.LineEnding);
     if (document.InUtf8)
@@ -706,7 +707,7 @@ void TMainChildForm::readDocument(const QByteArray &bytes)
 
 bool TMainChildForm::confirmLossySave(qsizetype unmappable)
 {
-    if (!FFile.FLoadedLossy && unmappable == 0)
+    if (!FFile.LoadedLossy && unmappable == 0)
         return true;
     QString text = FFile.FFileName + QStringLiteral("\n\n");
     text += unmappable > 0
@@ -999,7 +1000,7 @@ TMainChildForm::TReplaceAction TMainChildForm::EditMemoReplaceText(const QString
 
 bool TMainChildForm::PrintDocument(TDocumentPrinter *printer, int selectedOnly)
 {
-    return PrintDocumentWindow(FMainForm, this, printer, selectedOnly);
+    return PrintDocumentWindow(FMainForm->Host().Workbench, this, printer, selectedOnly);
 }
 
 void TMainChildForm::WrapSelection(const QString &opening, const QString &closing)
@@ -1053,8 +1054,9 @@ void TMainChildForm::CreateHighlighterMenu()
             &TMainChildForm::SelectHighlighterItem);
     connect(FHighlighterMenu, &TDocumentHighlighterMenu::ChooseSqlDialect, this,
             &TMainChildForm::SelectSqlDialect);
-    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("syntax highlighters")); });
+    connect(FHighlighterMenu, &TDocumentHighlighterMenu::Configure, this, [this] {
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("syntax highlighters"));
+    });
 }
 
 void TMainChildForm::SelectHighlighterItem(const QString &itemName)

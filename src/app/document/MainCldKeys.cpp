@@ -3,10 +3,11 @@
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/uMainMenus.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uSearchService.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/search/ui/uConfirmReplaceDialog.h"
-#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ TMainCldKeys::TMainCldKeys(TMainChildForm *window, TMainForm *mainForm)
 void TMainCldKeys::SetCompletionShortcut()
 {
     FWindow->EditMemo()->ClearCompletionKeys();
-    FWindow->EditMemo()->AddCompletionKey(FMainForm->CompletionShortcut());
+    FWindow->EditMemo()->AddCompletionKey(FMainForm->Menus()->CompletionShortcut());
 }
 
 void TMainCldKeys::PrintFileName()
@@ -45,25 +46,24 @@ TMainChildForm::TReplaceAction TMainCldKeys::EditMemoReplaceText(const QString &
 {
     if (search == replace)
         return TMainChildForm::raSkip;
-    TConfirmReplaceDialog dialog(FWindow);
-    dialog.SetMatchText(search, column, line);
-    switch (dialog.exec()) {
-    case TConfirmReplaceDialog::mrYes:
+    switch (FMainForm->Host().Search->ConfirmReplace(FWindow, search, line, column)) {
+    case ISearchService::raYes:
         return TMainChildForm::raReplace;
-    case TConfirmReplaceDialog::mrNo:
+    case ISearchService::raNo:
         return TMainChildForm::raSkip;
-    case TConfirmReplaceDialog::mrYesToAll:
+    case ISearchService::raYesToAll:
         return TMainChildForm::raReplaceAll;
-    default:
-        return TMainChildForm::raCancel;
+    case ISearchService::raCancel:
+        break;
     }
+    return TMainChildForm::raCancel;
 }
 
 void TMainCldKeys::FollowFindWindow()
 {
     // The Find and Replace window, while it is open, follows the active document.
-    TMainFormSearchCommands *search = FMainForm->SearchCommands();
-    if (!search || !search->SearchWindow())
+    const ISearchService *search = FMainForm->Host().Search;
+    if (!search || !search->HasSearchWindow())
         return;
     if (QAction *find = FMainForm->findChild<QAction *>(cmd::acSearchReplace))
         find->trigger();

@@ -9,6 +9,7 @@
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uElidedToolButton.h"
 #include "app/document/uPreviewRuler.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/uPhpRun.h"
@@ -20,8 +21,6 @@
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uPhpMessageModel.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -332,7 +331,7 @@ TDocumentPreview::addBrowserItems(QMenu *menu, const char *prefix,
     menu->addSeparator();
     QAction *configure = menu->addAction(tr("Configure External Browsers..."));
     connect(configure, &QAction::triggered, this,
-            [this] { FMainForm->ShowPreferencesPage(QStringLiteral("browsers")); });
+            [this] { FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("browsers")); });
     return items;
 }
 
@@ -342,7 +341,7 @@ void TDocumentPreview::PopupMenuPopup(QMenu *menu)
         const QVariant target = item->property("tvTarget");
         if (target.isValid())
             item->setEnabled(
-                !FMainForm->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
+                !FMainForm->Preview()->BrowserExecutable(TPreviewTarget(target.toInt())).isEmpty());
     }
     if (QAction *root = menu->findChild<QAction *>(cmd::btn_localhost_root))
         root->setEnabled(
@@ -533,12 +532,12 @@ void TDocumentPreview::btn_previewClick()
             btn_editClick();
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                                   TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
         FMainForm->Host().Tools->ShowPhpMessages(true);
         ShowPreview(btn_preview());
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         RunPhpScript(TMainForm::ptInternal);
         return;
     }
@@ -575,11 +574,11 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                 .isEmpty()) {
             QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                                   TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
             return;
         }
         FMainForm->Host().Tools->ShowPhpMessages(false);
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         RunPhpScript(target);
         return;
     }
@@ -591,7 +590,7 @@ void TDocumentPreview::RunInBrowserClick(TPreviewTarget target)
                 : FMainForm->UserDataFolder() + (xml ? QStringLiteral("Tarvelo_output_tmp.xml")
                                                      : QStringLiteral("Tarvelo_output_tmp.htm"));
         if (writeCopy(copy)) {
-            FMainForm->StartBrowser(target, fileArguments(target, copy, true));
+            FMainForm->Preview()->StartBrowser(target, fileArguments(target, copy, true));
             FWindow->AddTempFile(copy);
         }
     }
@@ -610,7 +609,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
     if (plan.Program.isEmpty()) {
         QMessageBox::critical(FWindow, FMainForm->windowTitle(),
                               TfrmConstants::Text(TMsg::lblPHPInterpreterNotFound));
-        FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
         return;
     }
     if (FRun->IsRunning()) {
@@ -684,8 +683,8 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     panel_run->setVisible(!outcome.isEmpty());
 
     for (const QString &path : {result.OutputFile, script}) {
-        if (!FMainForm->TemporaryFiles().contains(path))
-            FMainForm->TemporaryFiles().append(path);
+        if (!FMainForm->TempFiles().contains(path))
+            FMainForm->TempFiles().append(path);
         FWindow->AddTempFile(path);
     }
 
@@ -709,11 +708,11 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     if (page.open(QIODevice::ReadOnly))
         lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (!lines.isEmpty()) {
-        FMainForm->Host().Tools->PhpMessages()->Clear();
+        FMainForm->Host().Tools->ClearPhpMessages();
         FMainForm->Host().Tools->ShowPhpMessages(askArguments);
         FMainForm->Host().Tools->ParsePhpOutput(lines, GetFileName(script), FWindow);
     }
-    const bool listed = !FMainForm->Host().Tools->PhpMessages()->Messages().isEmpty();
+    const bool listed = FMainForm->Host().Tools->HasPhpMessages();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview());
         showUrl(QUrl::fromLocalFile(result.OutputFile));
@@ -724,7 +723,7 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     } else if (target != TMainForm::ptNone) {
         if (listed)
             FMainForm->Host().Tools->ShowPhpMessages(true);
-        FMainForm->StartBrowser(target, fileArguments(target, result.OutputFile, true));
+        FMainForm->Preview()->StartBrowser(target, fileArguments(target, result.OutputFile, true));
     }
     emit runFinished();
 }
@@ -770,7 +769,7 @@ void TDocumentPreview::PreviewInBrowser(TPreviewTarget target)
         showUrl(QUrl::fromLocalFile(copy));
         return;
     }
-    FMainForm->StartBrowser(target, fileArguments(target, copy, saved));
+    FMainForm->Preview()->StartBrowser(target, fileArguments(target, copy, saved));
 }
 
 // --- Local web server ----------------------------------------------------------------------------
@@ -849,7 +848,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
             if (QAction *overview = FMainForm->findChild<QAction *>(cmd::btn_project_overview))
                 overview->trigger();
         } else {
-            FMainForm->ShowPreferencesPage(QStringLiteral("debugger"));
+            FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
         }
         return;
     }
@@ -874,7 +873,7 @@ void TDocumentPreview::localhost(TPreviewTarget target)
         ShowPreview(btn_localhost());
         return;
     }
-    FMainForm->StartBrowser(target, {address});
+    FMainForm->Preview()->StartBrowser(target, {address});
     btn_editClick();
 }
 

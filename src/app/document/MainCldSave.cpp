@@ -138,7 +138,7 @@ bool TMainCldSave::writeDocument(const QString &fileName, QString *error, bool c
     // A copy (a preview's, a run's) leaves the document's own file as it was read: saving it
     // still asks.
     if (!copy)
-        FWindow->FFile.FLoadedLossy = false;
+        FWindow->FFile.LoadedLossy = false;
     return true;
 }
 

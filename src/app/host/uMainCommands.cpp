@@ -1,6 +1,7 @@
 #include "app/host/uMainCommands.h"
 
 #include "app/mainform/Main.h"
+#include "app/mainform/uMainMenus.h"
 #include "shell/ui/host/uMainItems.h"
 
 #include <QMdiArea>
@@ -55,5 +56,5 @@ void TMainCommands::UpdateCommandState(int count)
 
 QKeySequence TMainCommands::CompletionShortcut() const
 {
-    return FWindow->CompletionShortcut();
+    return FWindow->Menus()->CompletionShortcut();
 }

@@ -1,6 +1,8 @@
 #include "app/host/uMainWorkbench.h"
 
+#include "app/docking/uDockLayouts.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/uMainPreview.h"
 #include "app/mainform/uMainThemes.h"
 
 TMainWorkbench::TMainWorkbench(TMainForm *window) : FWindow(window) {}
@@ -22,12 +24,12 @@ TMainStatusBar *TMainWorkbench::StatusBar() const
 
 QDockWidget *TMainWorkbench::DockableWindow(const QString &name) const
 {
-    return FWindow->DockableWindow(name);
+    return FWindow->Layouts()->DockableWindow(name);
 }
 
 QList<QDockWidget *> TMainWorkbench::DockableWindows() const
 {
-    return FWindow->DockableWindows();
+    return FWindow->Layouts()->DockableWindows();
 }
 
 void TMainWorkbench::AddThemedPanel(QWidget *panel)
@@ -73,7 +75,7 @@ QString TMainWorkbench::ProgramFolder() const
 
 QStringList &TMainWorkbench::TemporaryFiles()
 {
-    return FWindow->TemporaryFiles();
+    return FWindow->TempFiles();
 }
 
 QString &TMainWorkbench::TemplatePHP()
@@ -88,7 +90,7 @@ TMainHighlighters *TMainWorkbench::Highlighters() const
 
 void TMainWorkbench::ShowPreferencesPage(const QString &page)
 {
-    FWindow->ShowPreferencesPage(page);
+    FWindow->Preview()->ShowPreferencesPage(page);
 }
 
 void TMainWorkbench::actTabLayout()
@@ -98,7 +100,7 @@ void TMainWorkbench::actTabLayout()
 
 void TMainWorkbench::actSetChangesExecute()
 {
-    FWindow->actSetChangesExecute();
+    FWindow->actSetChanges();
 }
 
 void TMainWorkbench::actSetCodeManagerCompletionOptionsExecute()

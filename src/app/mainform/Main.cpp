@@ -21,11 +21,8 @@
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uMainWindowMenu.h"
 #include "app/mainform/uShortcutRouter.h"
-#include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
-#include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/document/uCodePages.h"
 #include "shell/document/uDocumentText.h"
@@ -41,24 +38,21 @@
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDebugService.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uProjectService.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uProgressThreadForm.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
-#include "tools/ui/uMainFormToolCommands.h"
-#include "tools/ui/uPhpMessageList.h"
 #include "workspace/ftp/uFtpAccounts.h"
-#include "workspace/ftp/ui/FtpRemoteDocuments.h"
-#include "workspace/ftp/ui/uMainFormFtpCommands.h"
 #include "workspace/projects/uProjects.h"
-#include "workspace/projects/ui/uMainFormProjectCommands.h"
-#include "workspace/search/ui/uMainFormSearchCommands.h"
-#include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -101,8 +95,6 @@
 Q_LOGGING_CATEGORY(lcStartup, "tarvelo.startup", QtWarningMsg)
 
 namespace {
-
-void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s);
 
 QTimer *makeTimer(QObject *parent, const char *name, int intervalMs)
 {
@@ -210,12 +202,9 @@ void TMainForm::FormCreate()
 
     // The toolbar half of the last arrangement and the command keys stored with it.
     SpTBXCustomizer1->Load();
-    aSetShortcutExecute();
+    FMenus->aSetShortcutExecute();
 
-    ProjectCommands()->LoadProjectsDocument();
-    CodeCommands()->LoadCodeFormatProfiles();
-    SearchCommands()->LoadSearchSettings();
-    ProjectCommands()->FillProjectLists();
+    LoadSubsystemFiles();
 
     // The first instance's own command line opens 1000 ms from now, every file of it: a shell
     // passes several names where a file manager passes one.
@@ -295,88 +284,12 @@ void TMainForm::showEvent(QShowEvent *event)
         FFirstShowDone = true;
         RestoreSettingsStore();
         StorageRestorePlacement();
-        LoadDockLayout(LastUsedLayoutName());
+        LoadDockLayout(TDockLayouts::LastUsedLayoutName());
         RefreshLayoutList(QStringLiteral("default"));
     }
     FormShow();
     if (first)
         FLayouts->CreateSeenContent();
-}
-
-void TMainForm::StorageRestorePlacement()
-{
-    // The stored settings are applied here, in their fixed order; the start-up documents follow
-    // 250 ms after the last step.
-    if (FSettings.Checked(QStringLiteral("chkxDebugServer.Checked")))
-        DebugCommands()->StartServerAtStartup();
-    // The interface language the settings ask for, and the Languages menu with it checked.
-    TLanguages &languages = TLanguages::Instance();
-    languages.Scan(TLanguages::Folder());
-    const int language =
-        languages.StoredChoice(FSettings.Text(QStringLiteral("edtLanguageCount.Text")),
-                               FSettings.Text(QStringLiteral("edtLanguageIndex.Text")));
-    if (language >= 0)
-        languages.Select(language);
-    languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
-    if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
-        FHelpCommands->CheckForUpdate(true);
-    ProjectCommands()->actFindRecentProjectExecute();
-    ApplyCodePageSetting();
-    QDir().mkpath(UserDataFolder() + QStringLiteral("Syntax"));
-    ProjectCommands()->actProjectCheckError();
-    actTabLayout();
-    LoadDataFiles();
-    WorkspaceCommands()->RestorePanels();
-    AuthoringCommands()->SetAutoCompleteItems(FSessionFiles.AutoComplete);
-    ToolCommands()->FillDatabaseList();
-    FRecent->actLoadMRU();
-    if (QWidget *db = findChild<QWidget *>(wnd::frmDockDB_1);
-        db && db->isVisible() && !FSettings.Text(QStringLiteral("edt_database.Text")).isEmpty())
-        ToolCommands()->actLoadDBExecute();
-    AuthoringCommands()->cb_lib_selectorChange();
-    ToolCommands()->actDetectProgramsExecute();
-    CodeCommands()->ApplySyntaxCheckSettings();
-    RefreshLayoutList(QStringLiteral("default"));
-    {
-        // The theme and the style are applied once, as the settings leave them.
-        const TThemeSwitcher::THold look(ThemeSwitcher());
-        FThemes->ReadLookSettings();
-        FThemes->actSetThemeExecute();
-    }
-    FThemes->ApplyMenuAnimation();
-    // The colour scheme files are made when missing and read with the start-up documents, once
-    // the window is on the screen and settled: no document is open before then, and whatever
-    // asks for the highlighters sooner has them applied first.
-    applyCodeManagerSettings(FCodeManager, FSettings);
-    FHighlighterSettingsPending = true;
-    TimerOnUpstart->start();
-    FSettingsApplied = true;
-    WorkspaceCommands()->actLoadFileListExecute();
-    qCInfo(lcStartup) << "settings applied";
-}
-
-void TMainForm::FormShow()
-{
-    DebugCommands()->WebXdebugServerSessionsSessions({}, 0);
-    SearchCommands()->FillSearchList();
-    AuthoringCommands()->LoadDefaultCodeLibrary();
-    tFixGettingStarted->start();
-}
-
-void TMainForm::actSetUpstartExecute()
-{
-    // Written to disk (each file synced) and read here rather than as soon as the window is
-    // painted: the window's last repaints of its start come first.
-    if (FHighlighterSettingsPending)
-        ApplyHighlighterSettings();
-    WriteAutoCompleteCopy();
-    qCInfo(lcStartup) << "start-up documents";
-    // The last project, when it is still in the projects document.
-    const IXMLProjectsType *projects = ProjectCommands()->Projects();
-    if (FSettings.Checked(QStringLiteral("chk_programstart_loadproject.Checked")) &&
-        ProjectIndex() >= 0 && projects && ProjectIndex() < projects->Count())
-        ProjectCommands()->LoadProject(projects->Project(ProjectIndex()));
-    FRecent->OpenStartupDocuments([this] { emit startupDocumentsDone(); });
 }
 
 void TMainForm::tFixGettingStartedTimer()
@@ -429,19 +342,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-bool TMainForm::FormCloseQuery()
-{
-    WorkspaceCommands()->actSaveFileListExecute();
-    WorkspaceCommands()->actSaveProjListExecute();
-    // Every modified document is offered for saving; Cancel keeps the program open. The
-    // windows stay until the end, so the list of open documents can be kept.
-    for (TMainChildForm *window : Documents()) {
-        if (!window->CloseQuery())
-            return false;
-    }
-    return true;
-}
-
 void TMainForm::StorageBeforeSavePlacement()
 {
     const TLanguages &languages = TLanguages::Instance();
@@ -453,28 +353,7 @@ void TMainForm::StorageBeforeSavePlacement()
 
 void TMainForm::StorageSavePlacement()
 {
-    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), ProjectIndex() + 1);
-}
-
-void TMainForm::FormClose()
-{
-    // Files still waiting to open stay in the list of the session's documents.
-    const QStringList waiting = FOpenQueue->TakePending();
-    ProjectCommands()->UnloadProject(true);
-    WorkspaceCommands()->StorePanels();
-    AuthoringCommands()->FreeCodeLibrary();
-    DebugCommands()->StopAllSessions();
-    ReleaseDockPanels();
-    SaveLastUsedDockLayout();
-    FreeDockForms();
-    FRecent->RecordLastOpenedFiles(waiting);
-    FRecent->aResetMRUExecute();
-    FtpCommands()->DisconnectFtp();
-    SaveDataFiles();
-    DeleteTemporaryFiles();
-    SpTBXCustomizer1->Save();
-    FClosing = true;
-    qCInfo(lcStartup) << "closed";
+    FSettings.SetStoredValue(QStringLiteral("LastProjectIdx"), FHost->Projects->ProjectIndex() + 1);
 }
 
 void TMainForm::LoadDataFiles()
@@ -531,12 +410,7 @@ void TMainForm::SaveDataFiles()
     FSessionFiles.Save(UserDataFolder(), &errors);
     // The subsystems' own files, told here too: a project added this session must not be lost
     // with a line on the terminal only.
-    if (!ProjectCommands()->SaveProjectsDocument(&error))
-        errors.append(error);
-    if (!CodeCommands()->SaveCodeFormatProfiles(&error))
-        errors.append(error);
-    if (!SearchCommands()->SaveSearchSettings(&error))
-        errors.append(error);
+    SaveSubsystemFiles(&errors);
     FDataFilesSaved = true;
     if (!errors.isEmpty()) {
         QMessageBox::warning(this, windowTitle(),
@@ -562,33 +436,7 @@ void TMainForm::DeleteTemporaryFiles()
     }
 }
 
-void TMainForm::FormDestroy()
-{
-    if (FDestroyed)
-        return;
-    FDestroyed = true;
-    // The documents go first, while the services they use (the code manager, the debugger's
-    // marks, the command owners) are whole: the window's children are deleted in the order they
-    // were made, and the command owners were made before the document area.
-    const QList<TMainChildForm *> documents = Documents();
-    qDeleteAll(documents);
-    FreeDockForms();
-    // Saved at closing, where a failure is told; a window that goes without closing saves them
-    // here.
-    if (!FDataFilesSaved) {
-        ProjectCommands()->SaveProjectsDocument();
-        CodeCommands()->SaveCodeFormatProfiles();
-        SearchCommands()->SaveSearchSettings();
-    }
-    CodeCommands()->FreeSearchResults();
-}
-
 // --- Docking layouts ----------------------------------------------------------------------------
-
-QString TMainForm::LastUsedLayoutName()
-{
-    return TDockLayouts::LastUsedLayoutName();
-}
 
 void TMainForm::LoadDockLayout(const QString &name)
 {
@@ -615,114 +463,9 @@ void TMainForm::RefreshLayoutList(const QString &name)
     FLayouts->RefreshLayoutList(name);
 }
 
-bool TMainForm::SaveNamedLayout(const QString &name)
-{
-    return FLayouts->SaveNamedLayout(name);
-}
-
-void TMainForm::LoadNamedLayout(const QString &name)
-{
-    FLayouts->LoadNamedLayout(name);
-}
-
-void TMainForm::DeleteNamedLayout(const QString &name)
-{
-    FLayouts->DeleteNamedLayout(name);
-}
-
-QList<QDockWidget *> TMainForm::DockableWindows() const
-{
-    return FLayouts->DockableWindows();
-}
-
-QDockWidget *TMainForm::DockableWindow(const QString &componentName) const
-{
-    return FLayouts->DockableWindow(componentName);
-}
-
-void TMainForm::actSetThemeExecute()
-{
-    FThemes->actSetThemeExecute();
-}
-
-void TMainForm::MRU_ListClick(const QString &entry)
-{
-    FRecent->MRU_ListClick(entry);
-}
-
-void TMainForm::actOpenRecent()
-{
-    FRecent->actOpenRecent();
-}
-
-void TMainForm::ClearRecentFiles()
-{
-    FRecent->ClearRecentFiles();
-}
-
-QTreeWidget *TMainForm::StartRecentList() const
-{
-    return FRecent->StartRecentList();
-}
-
-void TMainForm::aResetMRUExecute()
-{
-    FRecent->aResetMRUExecute();
-}
-
 TMainChildForm *TMainForm::New()
 {
     return FNewDocuments->New();
-}
-
-TMainChildForm *TMainForm::NewPHP()
-{
-    return FNewDocuments->NewPHP();
-}
-
-TMainChildForm *TMainForm::NewHTML()
-{
-    return FNewDocuments->NewHTML();
-}
-
-TMainChildForm *TMainForm::NewKind(const QString &syntaxItem, bool applyDefaultFormat)
-{
-    return FNewDocuments->NewKind(syntaxItem, applyDefaultFormat);
-}
-
-TMainChildForm *TMainForm::actCloneFile()
-{
-    return FNewDocuments->actCloneFile();
-}
-
-int TMainForm::UntitledCount() const
-{
-    return FNewDocuments->UntitledCount();
-}
-
-TMainChildForm *TMainForm::actNewDocumentTreeRunExecute()
-{
-    return FNewDocuments->actNewDocumentTreeRunExecute();
-}
-
-QTreeWidget *TMainForm::NewDocumentTree() const
-{
-    return FNewDocuments->NewDocumentTree();
-}
-
-void TMainForm::PopupNewDocumentPopup()
-{
-    FNewDocuments->PopupNewDocumentPopup();
-}
-
-TWebUpdate *TMainForm::WebUpdate()
-{
-    return FHelpCommands->WebUpdate();
-}
-
-void TMainForm::CheckForUpdate(bool quiet)
-{
-    FHelpCommands->CheckForUpdate(quiet);
 }
 
 void TMainForm::RunPhpScript(TPreviewTarget target)
@@ -740,26 +483,6 @@ void TMainForm::HighlightInBrowser(QWidget *browser, const QString &text)
     FPreview->HighlightInBrowser(browser, text);
 }
 
-QString TMainForm::BrowserExecutable(TPreviewTarget target) const
-{
-    return FPreview->BrowserExecutable(target);
-}
-
-bool TMainForm::StartBrowser(TPreviewTarget target, const QStringList &arguments)
-{
-    return FPreview->StartBrowser(target, arguments);
-}
-
-void TMainForm::ShowPreferencesPage(const QString &page)
-{
-    FPreview->ShowPreferencesPage(page);
-}
-
-THelpPanel *TMainForm::HelpPanel() const
-{
-    return FPreview->HelpPanel();
-}
-
 void TMainForm::OpenPhpManualPage(const QString &page)
 {
     FHelpCommands->OpenPhpManualPage(page);
@@ -768,11 +491,6 @@ void TMainForm::OpenPhpManualPage(const QString &page)
 void TMainForm::actLookup(const QString &name)
 {
     FHelpCommands->actLookup(name);
-}
-
-bool TMainForm::ExportActiveDocument(int format, const QString &fileName)
-{
-    return FPrintCommands->ExportActiveDocument(format, fileName);
 }
 
 void TMainForm::SetSaveDialogState(const QString &folder, const QString &suffix)
@@ -793,36 +511,6 @@ void TMainForm::CheckExternalChanges(bool force, const QStringList &rewritten)
     }
 }
 
-void TMainForm::MenuItemFileSaveAllClick()
-{
-    FFileCommands->MenuItemFileSaveAllClick();
-}
-
-void TMainForm::MenuItemFileCloseClick()
-{
-    FFileCommands->MenuItemFileCloseClick();
-}
-
-void TMainForm::MenuItemFileCloseAllClick()
-{
-    FFileCommands->MenuItemFileCloseAllClick();
-}
-
-void TMainForm::ItemTabCloseOtherClick()
-{
-    FFileCommands->ItemTabCloseOtherClick();
-}
-
-void TMainForm::MenuItemFileRevertClick()
-{
-    FFileCommands->MenuItemFileRevertClick();
-}
-
-void TMainForm::MenuItemFileRenameClick()
-{
-    FFileCommands->MenuItemFileRenameClick();
-}
-
 void TMainForm::UpdateCommandState(int count)
 {
     FWindowMenu->UpdateCommandState(count);
@@ -834,11 +522,6 @@ void TMainForm::actTabLayout()
     FWindowMenu->actTabLayout();
 }
 
-void TMainForm::actChildCountShowIcons(int count)
-{
-    FWindowMenu->actChildCountShowIcons(count);
-}
-
 // The main window's document services: the one road by which a file becomes a document window,
 // activation of open documents, reloading, and the status bar labels the document windows write.
 
@@ -846,9 +529,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 void TMainForm::CreateDocumentServices()
 {
-    FCodeManager = new TWebCodeManager(this);
-    FCodeManager->SetWaitAfterFileChange(250); // re-parse 250 ms after the last edit
-    FCodeCommands->SetCodeManager(FCodeManager);
+    CreateCodeManager();
     setAcceptDrops(true);
 
     // The Save item, unless the menus already have one; either way it saves the active document.
@@ -970,7 +651,7 @@ int TMainForm::HighlighterIndexForExtension(const QString &extension) const
 QStringList TMainForm::ActiveProjectFolders() const
 {
     // While no project is current every closed file leaves the code manager's queue.
-    return ProjectCommands() ? ProjectCommands()->ActiveProjectFolders() : QStringList();
+    return FHost->Projects ? FHost->Projects->ActiveProjectFolders() : QStringList();
 }
 
 void TMainForm::AddRecentFile(const QString &name)
@@ -1020,8 +701,8 @@ TMainChildForm *TMainForm::ReloadActiveDocumentFromStream(const QByteArray &byte
 TMainChildForm *TMainForm::NewDocumentWindow()
 {
     auto *window = new TMainChildForm(this);
-    if (AuthoringCommands())
-        AuthoringCommands()->DocumentCreated(window);
+    if (FHost->Authoring)
+        FHost->Authoring->DocumentCreated(window);
     return window;
 }
 
@@ -1085,7 +766,8 @@ void TMainForm::DocumentWindowClosed(TMainChildForm *window)
     if (windows.size() == 1 && windows.first() == window)
         UpdateCommandState(0);
     else
-        actChildCountShowIcons(int(windows.size()) - (windows.contains(window) ? 1 : 0));
+        FWindowMenu->actChildCountShowIcons(int(windows.size()) -
+                                            (windows.contains(window) ? 1 : 0));
 }
 
 void TMainForm::ApplyCodePageSetting()
@@ -1223,7 +905,7 @@ void TMainForm::RestoreSettingsStore()
 
     // Stored as index + 1, so a file without it, or 0, means no project.
     const QVariant stored = FSettings.StoredValue(QStringLiteral("LastProjectIdx"));
-    SetProjectIndex(stored.isNull() ? -1 : stored.toInt() - 1);
+    FHost->Projects->SetProjectIndex(stored.isNull() ? -1 : stored.toInt() - 1);
 
     if (result.status != TSettingsLoadResult::Damaged && result.ignoredKeys.isEmpty())
         return;
@@ -1265,43 +947,6 @@ bool TMainForm::SaveSettingsStore()
 // The main window's highlighter commands: the stored settings pushed into the shared
 // highlighters and the code manager, and the editor options re-read by every document window.
 
-namespace {
-
-// The language versions and the parser thread's priority for the code manager; an index outside
-// its list leaves the value.
-void applyCodeManagerSettings(TWebCodeManager *manager, const TSettingsStore &s)
-{
-    if (!manager)
-        return;
-    const int php = s.Int(QStringLiteral("cbVersionPHP.ItemIndex"));
-    const int css = s.Int(QStringLiteral("cbVersionCSS.ItemIndex"));
-    const int html = s.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
-    if (php >= spvPhp4 && php <= spvPhp5)
-        manager->SetPhpVersion(TWebPhpVersion(php));
-    if (css >= scvCss1 && css <= scvCss21)
-        manager->SetCssVersion(TWebCssVersion(css));
-    if (html >= shvHtml401Strict && html <= shvXHtml10Frameset)
-        manager->SetHtmlVersion(TWebHtmlVersion(html));
-    static const QThread::Priority priorities[] = {
-        QThread::IdlePriority,        QThread::LowestPriority, QThread::LowPriority,
-        QThread::NormalPriority,      QThread::HighPriority,   QThread::HighestPriority,
-        QThread::TimeCriticalPriority};
-    const int priority = s.Int(QStringLiteral("cb_codemanager_completion_priority.ItemIndex"));
-    if (priority >= 0 && priority <= 6)
-        manager->SetThreadPriority(priorities[priority]);
-
-    // The delays are the milliseconds their lists show at the stored indexes.
-    const int fileChange = TMainFormCodeCommands::DelayListValue(
-        s.Int(QStringLiteral("cb_codemanager_completion_filechange.ItemIndex")));
-    if (fileChange >= 0)
-        manager->SetWaitAfterFileChange(fileChange);
-    const int nextParser = s.Int(QStringLiteral("cb_codemanager_completion_nextparser.ItemIndex"));
-    if (nextParser >= 0 && nextParser <= 10)
-        manager->SetThreadWaitAfterProcess(nextParser * 10);
-}
-
-} // namespace
-
 TMainHighlighters *TMainForm::Highlighters() const
 {
     if (FHighlighterSettingsPending)
@@ -1314,13 +959,13 @@ void TMainForm::ApplyHighlighterSettings()
     FHighlighterSettingsPending = false;
     FHighlighters->ApplySettings(FSettings,
                                  UserDataFolder() + QLatin1String(UserDataFile::SyntaxFolder));
-    applyCodeManagerSettings(FCodeManager, FSettings);
+    FHost->Code->ApplyCodeManagerSettings(FSettings);
 }
 
-void TMainForm::actSetChangesExecute()
+void TMainForm::actSetChanges()
 {
     FHighlighters->ApplyWebEngineOptions(FSettings);
-    applyCodeManagerSettings(FCodeManager, FSettings);
+    FHost->Code->ApplyCodeManagerSettings(FSettings);
     actSetCodeManagerCompletionOptionsExecute();
     // Lists the preferences may have written are read again.
     ForgetAutoCorrectFiles();
@@ -1337,11 +982,11 @@ void TMainForm::ApplyCompletionOptionsOnce()
 void TMainForm::actSetCodeManagerCompletionOptionsExecute()
 {
     // Applied for good once the commands that take them are there.
-    FCompletionOptionsApplied = CodeCommands() && DebugCommands();
-    if (CodeCommands())
-        CodeCommands()->ApplyCompletionSettings(FSettings);
-    if (DebugCommands())
-        DebugCommands()->ApplyBreakSettings(FSettings);
+    FCompletionOptionsApplied = FHost->Code && FHost->Debug;
+    if (FHost->Code)
+        FHost->Code->ApplyCompletionSettings(FSettings);
+    if (FHost->Debug)
+        FHost->Debug->ApplyBreakSettings(FSettings);
 
     // The hide delay of auto-hidden panels: 1000 ms unless the text is a number.
     bool number = false;
@@ -1405,7 +1050,7 @@ bool TMainForm::GotoFilePosition(const QString &file, int line, bool isExecution
         window->EditMemo()->SetCaret(target, 1);
         window->EditMemo()->setFirstVisibleLine(target - 1);
         if (isExecutionPoint)
-            DebugCommands()->SetRunMark(window, target);
+            FHost->Debug->SetRunMark(window, target);
         else
             window->SetHighlightedLine(target);
     }
@@ -1423,19 +1068,4 @@ void TMainForm::WebJumpHistoryManagerExecute(QObject *, const QString &fileName,
     window->EditMemo()->SetCaret(qMax(1, caret.Line), qMax(1, caret.Char));
     window->EditMemo()->SendScintilla(QsciScintilla::SCI_VERTICALCENTRECARET);
     window->EditMemo()->setFocus();
-}
-
-void TMainForm::aSetShortcutExecute()
-{
-    FMenus->aSetShortcutExecute();
-}
-
-QKeySequence TMainForm::CompletionShortcut() const
-{
-    return FMenus->CompletionShortcut();
-}
-
-QList<QKeySequence> TMainForm::CommandKeys() const
-{
-    return FMenus->CommandKeys();
 }

@@ -78,21 +78,10 @@ public:
     explicit TMainForm(const QStringList &params = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // --- Start-up (called by the program start, in this order) ---
-    // The windows that live as long as the program, in their fixed order.
-    void CreateProgramForms();
-
     // --- Hand-over of files from a later start ---
     // Takes one handed-over path: opened once the caller has returned while the gate is open (the
     // paths of one hand-over together), else kept until it opens.
     void AcceptFileParameter(const QString &path);
-    bool HandOverGateOpen() const { return FHandOverGate; }
-    // Paths waiting to be opened.
-    const QStringList &PendingFiles() const { return pFiles; }
-
-    // The services the subsystems' commands and windows are given: the documents, the commands,
-    // the workbench and the subsystems' doors to each other.
-    THost &Host() const { return *FHost; }
 
     // --- Documents ---
     // Opens a local path or a remote document name ("ftp://[account]/path") and makes it the
@@ -121,17 +110,8 @@ public:
     // Rereads the active document window in place (revert, changed on disk).
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
-    // What opening asks of the main window: a new document window the subsystems have been told
-    // of; that window shown in the document area as the active one; an opened document on the
-    // status bar, linked to the code manager and announced; the document area in front.
-    TMainChildForm *NewDocumentWindow();
-    void ShowNewDocument(TMainChildForm *window);
-    void ShowOpenedDocument(TMainChildForm *window);
-    void ShowDocumentArea();
-    // While a slice of a list of documents opens (nothing is painted in between), a document
-    // made active holds what shows it as the active one (status bar, commands, code manager)
-    // until the slice ends: only the last of them is seen.
-    bool HoldsDocumentActivation() const { return FOpenSlice; }
+    // Makes the window the active document; while a slice of a list of documents opens, what
+    // shows it as the active one waits for the end of the slice.
     void ActivateDocument(TMainChildForm *window);
     // Brings the file's window to the front, opening it when needed, and puts the caret on the
     // 1-based line (line 0 only activates); a jump that is not the execution point also
@@ -144,206 +124,35 @@ public:
     // The jump history steps to a place: the file's window (opened when needed) gets the caret
     // there. Records nothing.
     void WebJumpHistoryManagerExecute(QObject *sender, const QString &fileName, TBufferCoord caret);
-    // Where jumps are recorded: the code commands' navigation history once the commands are
-    // made (none before).
-    IWebJumpHistory *JumpHistory() const { return FJumpHistory; }
-    void SetJumpHistory(IWebJumpHistory *history) { FJumpHistory = history; }
-    // File > Open: the open dialog, then each chosen file in the dialog's order (a few at each
-    // pass of the event loop).
-    void MenuItemFileOpenClick();
-    // The open-file dialog of File > Open, for one file: the document filters with the filter in
-    // use when it last closed, in the folder it last opened from. The filter the user ends on
-    // stays in use. Empty when cancelled.
-    QString ExecuteOpenDialog1(QWidget *parent);
     // Opens dropped files in turn, a few at each pass of the event loop from this call on;
     // those that cannot be opened are skipped.
     void WMDropFiles(const QStringList &paths);
-    // Whether files dropped or handed over are still waiting to open.
-    bool OpeningFiles() const;
-    // Opens the files a few at each pass of the event loop, after those waiting already; `done`
-    // runs after the last.
-    void OpenDocumentsInTurn(const QStringList &paths,
-                             const std::function<void(const QString &)> &open,
-                             const std::function<void()> &done = {});
-    int HighlighterIndexForExtension(const QString &extension) const;
-    TMainChildForm *ActiveDocument() const;
-    QList<TMainChildForm *> Documents() const;
-    TWebCodeManager *CodeManager() const { return FCodeManager; }
-    // A new document window's editor to the code manager, as its current file: the code explorer
-    // and the live syntax check follow it from then on, through saves, renames and activations.
-    void LinkToCodeManager(TMainChildForm *window);
-    // The highlighters every document window shares, with the stored settings applied to them
-    // first while that waits (start-up applies them once the window is on the screen).
-    TMainHighlighters *Highlighters() const;
-    // The stored highlighter settings and colour schemes into the highlighters.
-    void ApplyHighlighterSettings();
     // Every open document window re-reads its editor options.
-    void actSetChangesExecute();
+    void actSetChanges();
     // The completion, code explorer and debugger settings into the code manager and the
     // debugger's breakpoint list; the auto-hidden panels' hide delay.
     void actSetCodeManagerCompletionOptionsExecute();
-    // The same, unless they were applied already: they are the same for every document, and the
-    // preferences apply them again when they change.
-    void ApplyCompletionOptionsOnce();
-    int PanelHideDelay() const { return FPanelHideDelay; }
-    // The update check (Help > Check for New Version).
-    TWebUpdate *WebUpdate();
-    void CheckForUpdate(bool quiet);
-    void MenuItemHelpNewVersionClick() { CheckForUpdate(false); }
-    // The recent-files list, newest first (what "mru.ini" holds).
-    const QStringList &RecentFiles() const { return FSessionFiles.Mru; }
-    // Puts a document at the top of the recent files; a remote name is not expanded.
-    void AddRecentFile(const QString &name);
-    // Root and library folders of the active project; empty while no project is active.
-    QStringList ActiveProjectFolders() const;
-    // A document window finished closing.
-    void DocumentWindowClosed(TMainChildForm *window);
-    // Binds the handlers of the window's menu, toolbar and popup items.
-    TCommandBinder *Binder() const { return FBinder; }
-    // Menu and toolbar items by name (every item of that name); missing items are skipped.
-    void SetItemEnabled(const char *name, bool enabled);
-    void SetItemChecked(const char *name, bool checked);
-    void SetItemVisible(const char *name, bool visible);
-    // Set by a document window whose closing the user cancelled.
-    bool CloseCancelled() const { return FCloseCancelled; }
-    void SetCloseCancelled(bool cancelled) { FCloseCancelled = cancelled; }
-
-    // --- File commands ---
-    TMainFileCommands *FileCommands() const { return FFileCommands; }
-    void MenuItemFileSaveAllClick();
-    void MenuItemFileCloseClick();
-    void MenuItemFileCloseAllClick();
-    void ItemTabCloseOtherClick();
-    void MenuItemFileRevertClick();
-    void MenuItemFileRenameClick();
-    // Every document window checks whether its file changed on disk; the documents of the
-    // files in `rewritten` are offered a reload whatever their stamps say.
-    void CheckExternalChanges(bool force, const QStringList &rewritten = {});
-    // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
-    // documents cannot be saved.
-    using TRemoteUploader = std::function<bool(TMainChildForm *, const QByteArray &)>;
-    const TRemoteUploader &RemoteDocumentUploader() const { return FRemoteDocumentUploader; }
-    void SetRemoteDocumentUploader(TRemoteUploader uploader)
-    {
-        FRemoteDocumentUploader = std::move(uploader);
-    }
-    // The Save As dialog's last folder and default extension.
-    QString SaveDialogFolder() const { return FSaveDialogFolder; }
-    QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
-    void SetSaveDialogState(const QString &folder, const QString &suffix);
-
-    // --- Recent files and start page ---
-    TMainRecentFiles *Recent() const { return FRecent; }
-    void MRU_ListClick(const QString &entry);
-    void actOpenRecent();
-    void ClearRecentFiles();
-    QTreeWidget *StartRecentList() const;
-    void aResetMRUExecute();
-
-    // --- New documents ---
-    TMainNewDocuments *NewDocuments() const { return FNewDocuments; }
+    // File > New: a new untitled document, made the active one.
     TMainChildForm *New();
-    TMainChildForm *NewPHP();
-    TMainChildForm *NewHTML();
-    TMainChildForm *NewKind(const QString &syntaxItem, bool applyDefaultFormat = true);
-    TMainChildForm *actCloneFile();
-    int UntitledCount() const;
-    TMainChildForm *actNewDocumentTreeRunExecute();
-    QTreeWidget *NewDocumentTree() const;
-    void PopupNewDocumentPopup();
-
-    // --- Tabs, Window menu and command state ---
-    TMainWindowMenu *WindowMenu() const { return FWindowMenu; }
+    // The document commands and the start page follow the number of open documents (-1: count
+    // them).
     void UpdateCommandState(int count);
+    // The document tab settings into the document tab bar.
     void actTabLayout();
-    void actChildCountShowIcons(int count = -1);
-    // The status bar the document windows and the commands write.
-    TMainStatusBar *MainStatusBar() const { return FStatusBar; }
-
-    // The session files of the user data folder, read while the settings are applied and
-    // written at closing.
-    TUserSessionFiles &SessionFiles() { return FSessionFiles; }
-    // Copies the default auto-complete list into the user data folder when it has none yet
-    // (done once the window is painted; whatever reads the user's file first calls it sooner).
-    void WriteAutoCompleteCopy();
-    // The new-PHP-document template.
-    QString &TemplatePHP() { return FTemplatePHP; }
 
     // Temporary files made during this run; deleted at closing.
-    QStringList &TemporaryFiles() { return FTemporaryFiles; }
+    QStringList &TempFiles() { return FTemporaryFiles; }
     void DeleteTemporaryFiles();
 
     // The folder of the executable, with a trailing "/".
     static QString ProgramFolder();
-    // The user data folder, with a trailing "/" (made when missing).
-    static QString UserDataFolder();
 
-    // The settings store: restored from the settings file at the first showing, written once
-    // closing is agreed. The preferences dialog edits a copy and assigns it back.
-    const TSettingsStore &Settings() const { return FSettings; }
-    TSettingsStore &Settings() { return FSettings; }
-    static QString SettingsFileName();
-    // The settings file as the program read it before this window was made (for the interface
-    // language): the first showing takes these, with what reading them found, instead of
-    // reading the file once more.
-    void UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result);
-    // Index of the current project in the projects document, -1 for none.
-    int ProjectIndex() const;
-    void SetProjectIndex(int index);
-
-    bool IsClosing() const { return FClosing; }
-    // The program was asked to end while transfers ran under their progress windows: they are
-    // being aborted, and the main window closes once they have ended.
-    bool EndRequested() const { return FEndRequested; }
-    // The start-up step: the last project, then the documents the start-up choice names.
-    void actSetUpstartExecute();
-    bool SettingsApplied() const { return FSettingsApplied; }
-
-    QMdiArea *MDIArea() const;
-    TDocumentArea *DocumentArea() const { return FMdiArea; }
-    // The start page shown while no document is open.
-    QWidget *StartPage() const { return OpstartPanel; }
-
-    // The commands and steps of the other subsystems, owned by the main window.
-    TMainFormCodeCommands *CodeCommands() const { return FCodeCommands; }
-    TMainFormWorkspaceCommands *WorkspaceCommands() const { return FWorkspaceCommands; }
-    TMainFormFtpCommands *FtpCommands() const { return FFtpCommands; }
-    TMainFormSearchCommands *SearchCommands() const { return FSearchCommands; }
-    TMainFormProjectCommands *ProjectCommands() const { return FProjectCommands; }
-    TMainFormDebugCommands *DebugCommands() const { return FDebugCommands; }
-    TMainFormAuthoringCommands *AuthoringCommands() const { return FAuthoringCommands; }
-    TMainFormToolCommands *ToolCommands() const { return FToolCommands; }
     // --- Docking layouts ---
-    TDockLayouts *Layouts() const { return FLayouts; }
-    static QString LastUsedLayoutName();
     void LoadDockLayout(const QString &name);
     void SaveDockLayout(const QString &name);
     void LoadLastUsedDockLayout();
     void SaveLastUsedDockLayout();
     void RefreshLayoutList(const QString &name);
-    bool SaveNamedLayout(const QString &name);
-    void LoadNamedLayout(const QString &name);
-    void DeleteNamedLayout(const QString &name);
-    QList<QDockWidget *> DockableWindows() const;
-    QDockWidget *DockableWindow(const QString &componentName) const;
-    QComboBox *LayoutBox() const { return tLayouts; }
-
-    // --- Toolbars, themes and shortcuts ---
-    TMainMenus *Menus() const { return FMenus; }
-    TToolbarCustomizer *Customizer() const { return SpTBXCustomizer1; }
-    TThemeSwitcher *ThemeSwitcher() const { return ThemeLayout; }
-    TMainActions *MainActions() const { return FMainActions; }
-    TShortcutRouter *ShortcutRouter() const { return FShortcutRouter; }
-    QList<QToolBar *> UserToolbars() const { return FUserToolbars; }
-    // Copies each command action's key onto its menu and toolbar items and the search commands,
-    // and hands the completion key to the open editors.
-    void aSetShortcutExecute();
-    QKeySequence CompletionShortcut() const;
-    // Every key the command items hold now: an editor gives these up so the commands get them.
-    QList<QKeySequence> CommandKeys() const;
-    // The look: themes, visual style, menu animation, tab look, transparency.
-    TMainThemes *Themes() const { return FThemes; }
-    void actSetThemeExecute();
 
     // --- Preview, PHP manual, printing and export ---
     // Where a run or a preview shows its page: the document window's own browser or one of the
@@ -358,23 +167,11 @@ public:
         ptOpera,
         ptSafari,
     };
-    TMainPreview *Preview() const { return FPreview; }
-    TMainHelpCommands *HelpCommands() const { return FHelpCommands; }
-    TMainPrintCommands *PrintCommands() const { return FPrintCommands; }
     void RunPhpScript(TPreviewTarget target);
     void PreviewInBrowser(TPreviewTarget target);
     void HighlightInBrowser(QWidget *browser, const QString &text);
-    QString BrowserExecutable(TPreviewTarget target) const;
-    bool StartBrowser(TPreviewTarget target, const QStringList &arguments);
-    // The localhost preview counter, kept for the whole run.
-    int &PreviewCounter() { return FPreviewCounter; }
-    void ShowPreferencesPage(const QString &page);
-    THelpPanel *HelpPanel() const;
     void OpenPhpManualPage(const QString &page);
     void actLookup(const QString &name);
-    // The comment of a new inline todo or bug item, asked over `parent`; false on Cancel.
-    bool AskInlineItemComment(QWidget *parent, const QString &header, QString *comment);
-    bool ExportActiveDocument(int format, const QString &fileName = QString());
 
 signals:
     // A document window was opened and set up.
@@ -400,15 +197,212 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The assembly puts the window together and reaches its parts. The parts below are the
+    // window itself, split by what they do: its menus, commands, documents and docks, and the
+    // services that hand it to the subsystems.
+    friend class TMainAssembly;
+    friend class TDockLayouts;
+    friend class TDocumentEditorHost;
+    friend class TDocumentOpener;
+    friend class TDocumentOptions;
+    friend class TDocumentPreview;
+    friend class THelpPanel;
+    friend class TMainChildForm;
+    friend class TMainCldKeys;
+    friend class TMainCldSave;
+    friend class TMainCommands;
+    friend class TMainDocuments;
+    friend class TMainEditCommands;
+    friend class TMainFileCommands;
+    friend class TMainHelpCommands;
+    friend class TMainMenus;
+    friend class TMainNewDocuments;
+    friend class TMainPreview;
+    friend class TMainPrintCommands;
+    friend class TMainRecentFiles;
+    friend class TMainThemes;
+    friend class TMainWindowMenu;
+    friend class TMainWorkbench;
+    friend class TfrmDockDB;
+
+    // --- Start-up (called by the program start, in this order) ---
+    // The windows that live as long as the program, in their fixed order.
+    void CreateProgramForms();
+    bool HandOverGateOpen() const { return FHandOverGate; }
+    // Paths waiting to be opened.
+    const QStringList &PendingFiles() const { return pFiles; }
+
+    // The services the subsystems' commands and windows are given: the documents, the commands,
+    // the workbench and the subsystems' doors to each other.
+    THost &Host() const { return *FHost; }
+    // What opening asks of the main window: a new document window the subsystems have been told
+    // of; that window shown in the document area as the active one; an opened document on the
+    // status bar, linked to the code manager and announced; the document area in front.
+    TMainChildForm *NewDocumentWindow();
+    void ShowNewDocument(TMainChildForm *window);
+    void ShowOpenedDocument(TMainChildForm *window);
+    void ShowDocumentArea();
+    // While a slice of a list of documents opens (nothing is painted in between), a document
+    // made active holds what shows it as the active one (status bar, commands, code manager)
+    // until the slice ends: only the last of them is seen.
+    bool HoldsDocumentActivation() const { return FOpenSlice; }
+    // Where jumps are recorded: the code commands' navigation history once the commands are
+    // made (none before).
+    IWebJumpHistory *JumpHistory() const { return FJumpHistory; }
+    void SetJumpHistory(IWebJumpHistory *history) { FJumpHistory = history; }
+    // File > Open: the open dialog, then each chosen file in the dialog's order (a few at each
+    // pass of the event loop).
+    void MenuItemFileOpenClick();
+    // The open-file dialog of File > Open, for one file: the document filters with the filter in
+    // use when it last closed, in the folder it last opened from. The filter the user ends on
+    // stays in use. Empty when cancelled.
+    QString ExecuteOpenDialog1(QWidget *parent);
+    // Whether files dropped or handed over are still waiting to open.
+    bool OpeningFiles() const;
+    // Opens the files a few at each pass of the event loop, after those waiting already; `done`
+    // runs after the last.
+    void OpenDocumentsInTurn(const QStringList &paths,
+                             const std::function<void(const QString &)> &open,
+                             const std::function<void()> &done = {});
+    int HighlighterIndexForExtension(const QString &extension) const;
+    TMainChildForm *ActiveDocument() const;
+    QList<TMainChildForm *> Documents() const;
+    TWebCodeManager *CodeManager() const { return FCodeManager; }
+    // A new document window's editor to the code manager, as its current file: the code explorer
+    // and the live syntax check follow it from then on, through saves, renames and activations.
+    void LinkToCodeManager(TMainChildForm *window);
+    // The highlighters every document window shares, with the stored settings applied to them
+    // first while that waits (start-up applies them once the window is on the screen).
+    TMainHighlighters *Highlighters() const;
+    // The stored highlighter settings and colour schemes into the highlighters.
+    void ApplyHighlighterSettings();
+    // The same, unless they were applied already: they are the same for every document, and the
+    // preferences apply them again when they change.
+    void ApplyCompletionOptionsOnce();
+    int PanelHideDelay() const { return FPanelHideDelay; }
+    // The recent-files list, newest first (what "mru.ini" holds).
+    const QStringList &RecentFiles() const { return FSessionFiles.Mru; }
+    // Puts a document at the top of the recent files; a remote name is not expanded.
+    void AddRecentFile(const QString &name);
+    // Root and library folders of the active project; empty while no project is active.
+    QStringList ActiveProjectFolders() const;
+    // A document window finished closing.
+    void DocumentWindowClosed(TMainChildForm *window);
+    // Binds the handlers of the window's menu, toolbar and popup items.
+    TCommandBinder *Binder() const { return FBinder; }
+    // Menu and toolbar items by name (every item of that name); missing items are skipped.
+    void SetItemEnabled(const char *name, bool enabled);
+    void SetItemChecked(const char *name, bool checked);
+    void SetItemVisible(const char *name, bool visible);
+    // Set by a document window whose closing the user cancelled.
+    bool CloseCancelled() const { return FCloseCancelled; }
+    void SetCloseCancelled(bool cancelled) { FCloseCancelled = cancelled; }
+
+    // --- File commands ---
+    TMainFileCommands *FileCommands() const { return FFileCommands; }
+    // Every document window checks whether its file changed on disk; the documents of the
+    // files in `rewritten` are offered a reload whatever their stamps say.
+    void CheckExternalChanges(bool force, const QStringList &rewritten = {});
+    // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
+    // documents cannot be saved.
+    using TRemoteUploader = std::function<bool(TMainChildForm *, const QByteArray &)>;
+    const TRemoteUploader &RemoteDocumentUploader() const { return FRemoteDocumentUploader; }
+    void SetRemoteDocumentUploader(TRemoteUploader uploader)
+    {
+        FRemoteDocumentUploader = std::move(uploader);
+    }
+    // The Save As dialog's last folder and default extension.
+    QString SaveDialogFolder() const { return FSaveDialogFolder; }
+    QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
+    void SetSaveDialogState(const QString &folder, const QString &suffix);
+
+    // --- Recent files and start page ---
+    TMainRecentFiles *Recent() const { return FRecent; }
+
+    // --- New documents ---
+    TMainNewDocuments *NewDocuments() const { return FNewDocuments; }
+
+    // --- Tabs, Window menu and command state ---
+    // The status bar the document windows and the commands write.
+    TMainStatusBar *MainStatusBar() const { return FStatusBar; }
+
+    // The session files of the user data folder, read while the settings are applied and
+    // written at closing.
+    TUserSessionFiles &SessionFiles() { return FSessionFiles; }
+    // Copies the default auto-complete list into the user data folder when it has none yet
+    // (done once the window is painted; whatever reads the user's file first calls it sooner).
+    void WriteAutoCompleteCopy();
+    // The new-PHP-document template.
+    QString &TemplatePHP() { return FTemplatePHP; }
+    // The user data folder, with a trailing "/" (made when missing).
+    static QString UserDataFolder();
+
+    // The settings store: restored from the settings file at the first showing, written once
+    // closing is agreed. The preferences dialog edits a copy and assigns it back.
+    const TSettingsStore &Settings() const { return FSettings; }
+    TSettingsStore &Settings() { return FSettings; }
+    static QString SettingsFileName();
+    // The settings file as the program read it before this window was made (for the interface
+    // language): the first showing takes these, with what reading them found, instead of
+    // reading the file once more.
+    void UseReadSettings(TSettingsStore settings, const TSettingsLoadResult &result);
+
+    bool IsClosing() const { return FClosing; }
+    // The program was asked to end while transfers ran under their progress windows: they are
+    // being aborted, and the main window closes once they have ended.
+    bool EndRequested() const { return FEndRequested; }
+    // The start-up step: the last project, then the documents the start-up choice names.
+    void actSetUpstartExecute();
+    bool SettingsApplied() const { return FSettingsApplied; }
+
+    QMdiArea *MDIArea() const;
+    TDocumentArea *DocumentArea() const { return FMdiArea; }
+    // The start page shown while no document is open.
+    QWidget *StartPage() const { return OpstartPanel; }
+
+    // The commands and steps of the other subsystems, owned by the main window.
+    TMainFormCodeCommands *CodeCommands() const { return FCodeCommands; }
+    TMainFormWorkspaceCommands *WorkspaceCommands() const { return FWorkspaceCommands; }
+    TMainFormFtpCommands *FtpCommands() const { return FFtpCommands; }
+    TMainFormSearchCommands *SearchCommands() const { return FSearchCommands; }
+    TMainFormProjectCommands *ProjectCommands() const { return FProjectCommands; }
+    TMainFormDebugCommands *DebugCommands() const { return FDebugCommands; }
+    TMainFormAuthoringCommands *AuthoringCommands() const { return FAuthoringCommands; }
+    TMainFormToolCommands *ToolCommands() const { return FToolCommands; }
+    // --- Docking layouts ---
+    TDockLayouts *Layouts() const { return FLayouts; }
+    QComboBox *LayoutBox() const { return tLayouts; }
+
+    // --- Toolbars, themes and shortcuts ---
+    TMainMenus *Menus() const { return FMenus; }
+    TToolbarCustomizer *Customizer() const { return SpTBXCustomizer1; }
+    TThemeSwitcher *ThemeSwitcher() const { return ThemeLayout; }
+    TMainActions *MainActions() const { return FMainActions; }
+    TShortcutRouter *ShortcutRouter() const { return FShortcutRouter; }
+    QList<QToolBar *> UserToolbars() const { return FUserToolbars; }
+    // The look: themes, visual style, menu animation, tab look, transparency.
+    TMainThemes *Themes() const { return FThemes; }
+    TMainPreview *Preview() const { return FPreview; }
+    TMainHelpCommands *HelpCommands() const { return FHelpCommands; }
+    TMainPrintCommands *PrintCommands() const { return FPrintCommands; }
+    // The localhost preview counter, kept for the whole run.
+    int &PreviewCounter() { return FPreviewCounter; }
+    // The comment of a new inline todo or bug item, asked over `parent`; false on Cancel.
+    bool AskInlineItemComment(QWidget *parent, const QString &header, QString *comment);
+
     // The services handed to the subsystems, made first; then the other subsystems' command
     // owners; their commands, once the menus exist.
     void CreateHost();
     void CreateCommandOwners();
     void CreateSubsystemCommands();
+    // The code manager, handed to the code commands.
+    void CreateCodeManager();
+    // The subsystems' files of the user data folder, read while the window is made and written
+    // at closing (each failure added to `errors`).
+    void LoadSubsystemFiles();
+    void SaveSubsystemFiles(QStringList *errors);
     // Connects the jumps of the debugger's windows.
     void ConnectDebuggerWindows();
-    friend class TMainMenus;
-    friend class TMainWindowMenu;
 
     // Document services.
     void CreateDocumentServices();

@@ -129,12 +129,12 @@ namespace {
 // the line there), since a bound key never reaches a shortcut.
 // `itemKeys` are the keys of every item when the keys changed; a window joining the document area
 // has none given, and its editor gives up the keys when the window becomes active.
-void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
+void leaveCommandKeys(QMdiSubWindow *window, const TMainMenus *menus,
                       const QList<QKeySequence> *itemKeys = nullptr)
 {
     if (!window)
         return;
-    const QList<QKeySequence> commandKeys = form->CommandKeys();
+    const QList<QKeySequence> commandKeys = menus->CommandKeys();
     if (QMenu *menu = window->systemMenu()) {
         for (QAction *action : menu->actions()) {
             QList<QKeySequence> keys = action->shortcuts();
@@ -153,7 +153,7 @@ void leaveCommandKeys(QMdiSubWindow *window, TMainForm *form,
 class TSystemMenuKeys : public QObject
 {
 public:
-    TSystemMenuKeys(TMainForm *form, QObject *parent) : QObject(parent), FForm(form) {}
+    TSystemMenuKeys(const TMainMenus *menus, QObject *parent) : QObject(parent), FMenus(menus) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -165,7 +165,7 @@ protected:
             auto *window = qobject_cast<QMdiSubWindow *>(child);
             if (window && !window->property(kKeysLeft).toBool()) {
                 window->setProperty(kKeysLeft, true);
-                leaveCommandKeys(window, FForm);
+                leaveCommandKeys(window, FMenus);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -173,7 +173,7 @@ protected:
 
 private:
     static constexpr const char *kKeysLeft = "commandKeysLeft";
-    TMainForm *FForm;
+    const TMainMenus *FMenus;
 };
 
 } // namespace
@@ -207,7 +207,7 @@ void TMainMenus::CreateDocumentArea()
     FForm->FMdiArea->setViewMode(QMdiArea::TabbedView);
     FForm->FMdiArea->setTabsMovable(true);
     FForm->FMdiArea->setDocumentMode(true);
-    FForm->FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(FForm, FForm->FMdiArea));
+    FForm->FMdiArea->viewport()->installEventFilter(new TSystemMenuKeys(this, FForm->FMdiArea));
     // The document windows' title bars, hidden under the tabs, are still measured and their
     // titles elided whenever a window is activated or resized: without text shaping (Latin
     // titles look the same; scripts that need shaping keep it).
@@ -340,7 +340,8 @@ void TMainMenus::CreateViewMenu(QMenu *view)
 void TMainMenus::btnViewToolPanelsPopup()
 {
     for (QAction *item : FToolPanelsMenu->actions()) {
-        const QDockWidget *window = FForm->DockableWindow(item->property("tvWindow").toString());
+        const QDockWidget *window =
+            FForm->Layouts()->DockableWindow(item->property("tvWindow").toString());
         item->setChecked(window && window->isVisible());
     }
 }
@@ -350,7 +351,7 @@ void TMainMenus::ToggleToolPanel(const QString &itemName)
     QAction *item = FForm->Binder()->Items(itemName).value(0);
     if (!item)
         return;
-    QDockWidget *window = FForm->DockableWindow(item->property("tvWindow").toString());
+    QDockWidget *window = FForm->Layouts()->DockableWindow(item->property("tvWindow").toString());
     if (!window)
         return;
     // The syntax check simply follows the check mark; the snippets window is always shown.
@@ -539,7 +540,7 @@ void TMainMenus::aSetShortcutExecute()
         for (const QAction *action : FForm->findChildren<QAction *>())
             itemKeys << action->shortcuts();
         for (QMdiSubWindow *window : windows)
-            leaveCommandKeys(window, FForm, &itemKeys);
+            leaveCommandKeys(window, this, &itemKeys);
     }
     emit FForm->completionShortcutChanged(CompletionShortcut());
 }

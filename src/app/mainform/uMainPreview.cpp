@@ -15,7 +15,6 @@
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/uPhpMessageModel.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -78,7 +77,7 @@ void TMainPreview::CreatePreviewCommands()
         FForm->Binder()->Bind(run, this, [this] {
             if (TDocumentPreview *preview = previewOf(FForm->ActiveDocument())) {
                 // Messages of an earlier run must not send this one back to the editor.
-                FForm->Host().Tools->PhpMessages()->Clear();
+                FForm->Host().Tools->ClearPhpMessages();
                 preview->RunPhpScript(TMainForm::ptInternal, true);
             }
         });

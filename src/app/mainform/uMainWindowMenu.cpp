@@ -4,22 +4,23 @@
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/uDocumentArea.h"
 #include "app/mainform/uDocumentTabMarks.h"
 #include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainRecentFiles.h"
-#include "authoring/ui/uMainFormAuthoringCommands.h"
-#include "codeintel/ui/uMainFormCodeCommands.h"
 #include "shell/dlgConstants.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uAuthoringService.h"
+#include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
+#include "shell/ui/host/uSearchService.h"
 #include "shell/ui/uCommandNames.h"
-#include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -127,7 +128,7 @@ void TMainWindowMenu::CreateWindowCommands()
             window->actSave();
     });
     addTabItem(cmd::ItemTabSaveAll, tr("Save All"), "Ctrl+Shift+S",
-               [this] { FForm->MenuItemFileSaveAllClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileSaveAllClick(); });
     addTabItem(cmd::btn_tab_ftp_upload_file, tr("Save to FTP..."), nullptr, [this] {
         if (QAction *upload = FForm->findChild<QAction *>(cmd::btn_ftp_upload_file))
             upload->trigger();
@@ -138,14 +139,14 @@ void TMainWindowMenu::CreateWindowCommands()
     });
     PopupTabs->addSeparator();
     addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W",
-               [this] { FForm->MenuItemFileCloseClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileCloseClick(); });
     addTabItem(cmd::ItemTabCloseAll, tr("Close All"), nullptr,
-               [this] { FForm->MenuItemFileCloseAllClick(); });
+               [this] { FForm->FileCommands()->MenuItemFileCloseAllClick(); });
     addTabItem(cmd::ItemTabCloseOther, tr("Close Other"), nullptr,
-               [this] { FForm->ItemTabCloseOtherClick(); });
+               [this] { FForm->FileCommands()->ItemTabCloseOtherClick(); });
     PopupTabs->addSeparator();
     addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr,
-               [this] { FForm->actCloneFile(); });
+               [this] { FForm->NewDocuments()->actCloneFile(); });
     addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N",
                [this] { FForm->NewDocuments()->btn_new_fileClick(); });
     QMenu *files = PopupTabs->addMenu(tr("Files"));
@@ -384,17 +385,15 @@ void TMainWindowMenu::UpdateCommandState(int count)
             FForm->SetItemEnabled(name, false);
         FForm->setWindowTitle(TfrmConstants::ProgramTitle());
         FForm->MainStatusBar()->ClearDocumentLabels();
-        if (const TMainFormCodeCommands *code = FForm->CodeCommands())
-            for (QComboBox *box : {code->ClassList(), code->FunctionList()})
-                if (box)
-                    box->clear();
+        if (ICodeService *code = FForm->Host().Code)
+            code->ClearDeclarationLists();
         FForm->FCentral->setCurrentWidget(FForm->OpstartPanel);
         FForm->FRecent->actLoadMRU();
     }
     FForm->SetItemEnabled(cmd::btn_xdebug_proffiling_parameters, false);
-    if (FForm->AuthoringCommands())
-        FForm->AuthoringCommands()->UpdateCommandState(n);
-    if (FForm->SearchCommands())
-        FForm->SearchCommands()->UpdateCommandState(n);
+    if (IAuthoringService *authoring = FForm->Host().Authoring)
+        authoring->UpdateCommandState(n);
+    if (ISearchService *search = FForm->Host().Search)
+        search->UpdateCommandState(n);
     FForm->tFixGettingStarted->start();
 }

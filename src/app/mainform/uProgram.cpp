@@ -1,6 +1,6 @@
 #include "app/mainform/uProgram.h"
 
-#include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/dlgSplash.h"
 #include "app/mainform/uFirstShown.h"
 #include "app/mainform/uFontPreload.h"
@@ -242,7 +242,7 @@ int RunProgram(int argc, char *argv[])
     std::unique_ptr<TSplash> splash;
     if (!QFile::exists(QCoreApplication::applicationDirPath() +
                        QStringLiteral("/nosplashscreen.dat")) &&
-        !QFile::exists(TMainForm::UserDataFolder() + QStringLiteral("nosplashscreen.dat"))) {
+        !QFile::exists(TMainAssembly::UserDataFolder() + QStringLiteral("nosplashscreen.dat"))) {
         splash = std::make_unique<TSplash>();
         splash->show();
         splash->repaint();
@@ -257,7 +257,7 @@ int RunProgram(int argc, char *argv[])
     // The settings file, read once: the stored interface language is chosen before the first
     // window is made so that every window shows it, and the main window takes the rest.
     TSettingsStore settings;
-    const TSettingsLoadResult read = settings.LoadFromFile(TMainForm::SettingsFileName());
+    const TSettingsLoadResult read = settings.LoadFromFile(TMainAssembly::SettingsFileName());
     {
         TLanguages &languages = TLanguages::Instance();
         languages.Scan(TLanguages::Folder());
@@ -273,8 +273,8 @@ int RunProgram(int argc, char *argv[])
 
     QApplication::setApplicationDisplayName(QString());
     TMainForm mainForm(params);
-    mainForm.UseReadSettings(std::move(settings), read);
-    mainForm.CreateProgramForms();
+    TMainAssembly::UseReadSettings(mainForm, std::move(settings), read);
+    TMainAssembly::CreateProgramForms(mainForm);
     qCInfo(lcStartup) << "tool windows created";
     guard.SetParameterHandler(
         [&mainForm](const QString &path) { mainForm.AcceptFileParameter(path); });

@@ -73,9 +73,9 @@ public:
     // The HTML insert commands and the markup dialogs' launchers.
     THtmlInsertCommands *HtmlCommands = nullptr;
     // The insert items follow the number of open documents.
-    void UpdateCommandState(int documentCount);
+    void UpdateCommandState(int documentCount) override;
     // A document window was created: it gets its auto-completion serving its editor.
-    void DocumentCreated(TDocumentWindow *window);
+    void DocumentCreated(TDocumentWindow *window) override;
     static TSynAutoComplete *AutoCompleteOf(TDocumentWindow *window);
 
     // "New...": the new-file dialog, then the new-file command of the chosen syntax.

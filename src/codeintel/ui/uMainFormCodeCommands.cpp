@@ -50,6 +50,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -378,6 +379,45 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
         remembered.isEmpty()
             ? -1
             : list->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TMainFormCodeCommands::ApplyCodeManagerSettings(const TSettingsStore &s)
+{
+    TWebCodeManager *manager = FCodeManager;
+    if (!manager)
+        return;
+    const int php = s.Int(QStringLiteral("cbVersionPHP.ItemIndex"));
+    const int css = s.Int(QStringLiteral("cbVersionCSS.ItemIndex"));
+    const int html = s.Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+    if (php >= spvPhp4 && php <= spvPhp5)
+        manager->SetPhpVersion(TWebPhpVersion(php));
+    if (css >= scvCss1 && css <= scvCss21)
+        manager->SetCssVersion(TWebCssVersion(css));
+    if (html >= shvHtml401Strict && html <= shvXHtml10Frameset)
+        manager->SetHtmlVersion(TWebHtmlVersion(html));
+    static const QThread::Priority priorities[] = {
+        QThread::IdlePriority,        QThread::LowestPriority, QThread::LowPriority,
+        QThread::NormalPriority,      QThread::HighPriority,   QThread::HighestPriority,
+        QThread::TimeCriticalPriority};
+    const int priority = s.Int(QStringLiteral("cb_codemanager_completion_priority.ItemIndex"));
+    if (priority >= 0 && priority <= 6)
+        manager->SetThreadPriority(priorities[priority]);
+
+    // The delays are the milliseconds their lists show at the stored indexes.
+    const int fileChange =
+        DelayListValue(s.Int(QStringLiteral("cb_codemanager_completion_filechange.ItemIndex")));
+    if (fileChange >= 0)
+        manager->SetWaitAfterFileChange(fileChange);
+    const int nextParser = s.Int(QStringLiteral("cb_codemanager_completion_nextparser.ItemIndex"));
+    if (nextParser >= 0 && nextParser <= 10)
+        manager->SetThreadWaitAfterProcess(nextParser * 10);
+}
+
+void TMainFormCodeCommands::ClearDeclarationLists()
+{
+    for (QComboBox *box : {FClassList, FFunctionList})
+        if (box)
+            box->clear();
 }
 
 void TMainFormCodeCommands::FillClassList(const QString &fileName)

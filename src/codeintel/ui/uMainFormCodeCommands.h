@@ -60,7 +60,8 @@ public:
     // The beautifier, scanning with the main window's HTML highlighter.
     TWebCodeFormat *WebCodeFormat() const override { return FWebCodeFormat.get(); }
     // The completion, code explorer and completion timer settings into the code manager.
-    void ApplyCompletionSettings(const TSettingsStore &settings);
+    void ApplyCompletionSettings(const TSettingsStore &settings) override;
+    void ApplyCodeManagerSettings(const TSettingsStore &settings) override;
     // The delay lists of the completion settings: "250", "500", then "1000" to "10000" in steps
     // of 500 ("5500" twice). -1 for an index outside the list.
     static int DelayListValue(int index);
@@ -84,6 +85,7 @@ public:
     // shows; choosing an entry selects its name in the editor.
     QComboBox *ClassList() const { return FClassList; }
     QComboBox *FunctionList() const { return FFunctionList; }
+    void ClearDeclarationLists() override;
     const TCodeSearchRecArray &ClassResults() const { return FClassResults; }
     const TCodeSearchRecArray &FunctionResults() const { return FFunctionResults; }
     void CodeExplorerUpdateTree(const QString &fileName);
@@ -159,7 +161,7 @@ public:
     void CreateSyntaxCheckWindow();
     TfrmWebSyntaxCheck *frmWebSyntaxCheck() const { return FSyntaxCheckWindow; }
     // Empties the syntax check's list (another document became the checked one).
-    void ClearSyntaxCheckList();
+    void ClearSyntaxCheckList() override;
 
     // With intelligent highlighting on, the active document takes the mixed-language
     // highlighter; otherwise nothing happens.

@@ -82,7 +82,7 @@ public:
 
     // Which kinds of PHP errors the debugger breaks on and the port it listens on, from the
     // settings.
-    void ApplyBreakSettings(const TSettingsStore &settings);
+    void ApplyBreakSettings(const TSettingsStore &settings) override;
 
     // --- The commands ---
     // Debug: the checks, then a new session or the active one continued.

@@ -14,7 +14,7 @@ struct TDocumentFile
     bool FWithBom = false;
     TFileStamp FFileAge; // invalid: no local file
     // The text as read does not give back the file's bytes (see TDecodedDocument::Lossless).
-    bool FLoadedLossy = false;
+    bool LoadedLossy = false;
 
     bool FIsRemote = false;
     QString FFtpSite; // the account's name

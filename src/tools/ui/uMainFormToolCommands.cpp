@@ -8,8 +8,10 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/settings/uUserDataFiles.h"
+#include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/editor/uDocumentPrinter.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
@@ -23,6 +25,8 @@
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/myappexec.h"
 #include "tools/ui/dlgAbout.h"
+#include "tools/ui/dlgConfigPhpManual.h"
+#include "tools/ui/dlgPrintPreview.h"
 #include "tools/ui/frmFileAssociation.h"
 #include "tools/ui/preferences/dlgPreferences.h"
 #include "tools/ui/uDatabasePanelCommands.h"
@@ -42,6 +46,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -172,6 +177,16 @@ TPhpMessageList *TMainFormToolCommands::CompilerOutput()
 {
     FPhpMessagesPanel->Ensure();
     return FCompilerOutput;
+}
+
+void TMainFormToolCommands::ClearPhpMessages()
+{
+    FPhpMessages->Clear();
+}
+
+bool TMainFormToolCommands::HasPhpMessages() const
+{
+    return !FPhpMessages->Messages().isEmpty();
 }
 
 void TMainFormToolCommands::ShowPhpMessages(bool show)
@@ -384,6 +399,39 @@ QStringList TMainFormToolCommands::DetectPrograms(TSettingsStore &settings,
 void TMainFormToolCommands::actLoadDBExecute()
 {
     FDatabasePanel->actLoadDBExecute();
+}
+
+void TMainFormToolCommands::ShowLastDatabasePage(QWidget *panel)
+{
+    QString address = FDatabasePanel->LastUrl();
+    if (address.isEmpty())
+        address = FHost.Workbench.Settings().Text(QStringLiteral("edt_database.Text"));
+    if (address.isEmpty())
+        return;
+    QWidget *browser = FDatabasePanel->DatabaseBrowser(panel);
+    // The page already shown stays as it is (showing a tab again must not reload a page the
+    // user is filling in).
+    if (BrowserEngine()->Url(browser) != QUrl(address))
+        BrowserEngine()->SetUrl(browser, QUrl(address));
+}
+
+void TMainFormToolCommands::PrintPreview(TDocumentWindow *window, const QPageLayout &layout)
+{
+    Tdlg_printpreview dialog(FHost, window);
+    if (layout.isValid())
+        dialog.Printer()->setPageLayout(layout);
+    // The selection is printed when there is one.
+    if (window->EditMemo()->hasSelectedText())
+        dialog.rb_print_range_selectedClick();
+    else
+        dialog.rb_print_range_allClick();
+    dialog.exec();
+}
+
+void TMainFormToolCommands::ShowPhpManualNotice(QWidget *parent)
+{
+    Tdlg_config_phpmanual notice(parent);
+    notice.exec();
 }
 
 QTreeWidget *TMainFormToolCommands::ListViewDB()

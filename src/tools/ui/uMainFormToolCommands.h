@@ -51,6 +51,9 @@ public:
     // Opens the database pages in the database panel's browser; without an address, says so
     // and opens the preferences.
     void actLoadDBExecute() override;
+    void ShowLastDatabasePage(QWidget *panel) override;
+    void PrintPreview(TDocumentWindow *window, const QPageLayout &layout) override;
+    void ShowPhpManualNotice(QWidget *parent) override;
     // The database panel's list of connections (name; server, user name, password, database,
     // port), made in the panel on first use.
     QTreeWidget *ListViewDB();
@@ -82,6 +85,8 @@ public:
     // The interpreter's messages of the last run or check, kept whether or not their panel was
     // ever seen.
     TPhpMessageModel *PhpMessages() const override { return FPhpMessages; }
+    void ClearPhpMessages() override;
+    bool HasPhpMessages() const override;
     // The list of the messages in the "Messages :: PHP" panel, made on first use.
     TPhpMessageList *CompilerOutput() override;
     // Lists the messages of a run's or check's output lines for the document window that ran,

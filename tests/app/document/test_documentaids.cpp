@@ -8,12 +8,15 @@
 #include "app/document/uDocumentEditorHost.h"
 #include "app/document/uDocumentToolbar.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
@@ -55,12 +58,12 @@ class TestDocumentAids : public QObject
         file.close();
         if (!m_form->OpenDocument(path))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
     QString listFile() const
     {
-        return TMainForm::UserDataFolder() + QLatin1String(AutoCorrectFileName);
+        return TMainAssembly::UserDataFolder() + QLatin1String(AutoCorrectFileName);
     }
 
     void writeList(const QByteArray &lines)
@@ -77,7 +80,7 @@ class TestDocumentAids : public QObject
     {
         for (QAction *action : m_form->findChildren<QAction *>(QLatin1String(name))) {
             const QObject *o = action;
-            while (o && o != m_form->MDIArea())
+            while (o && o != TMainAssembly::MDIArea(*m_form))
                 o = o->parent();
             if (!o)
                 return action;
@@ -96,16 +99,16 @@ private slots:
     void cleanupTestCase() { delete m_form; }
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QFile::remove(listFile());
         for (const char *name :
              {"chkEditorAutoCorrectEnabled.Checked", "chkEditorAutoCorrectIgnoreCase.Checked",
               "chkEditorAutoCorrectMaintainCase.Checked"})
-            m_form->Settings().SetValue(QLatin1String(name), true);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), true);
     }
 
     // The main menu's "Auto Correct" corrects whole words of the whole text as one undo step;
@@ -133,8 +136,8 @@ private slots:
                                            "$tehran = recieve(); // TEH END\n"));
 
         // Without the option to ignore case only the exact original is corrected.
-        m_form->Settings().SetValue(QStringLiteral("chkEditorAutoCorrectIgnoreCase.Checked"),
-                                    false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("chkEditorAutoCorrectIgnoreCase.Checked"), false);
         window->actUpdate();
         item->trigger();
         QCOMPARE(e->text(), QStringLiteral("<?php\n// Teh data we receive\n"
@@ -158,18 +161,19 @@ private slots:
 
         // With its option, a mouse press corrects the word before the caret too.
         QTest::keyClicks(e, QStringLiteral(" teh"));
-        m_form->Settings().SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), true);
         window->actUpdate();
         // In the text: a press on the gutter is a gutter click.
         QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(e->viewport()->width() - 4, 2));
         QCOMPARE(e->text(), QStringLiteral("The cat and the, dog\nmteh the the"));
-        m_form->Settings().SetValue(
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
             QStringLiteral("chkEditorAutoCorrectCorrectOnMouseDown.Checked"), false);
         e->setCursorPosition(1, int(e->text(1).size()));
 
         QFile::remove(listFile());
-        m_form->Settings().SetValue(QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("chkEditorAutoCorrectEnabled.Checked"), false);
         window->actUpdate();
         QCOMPARE(window->AutoCorrect()->Items.size(), 2);
         QTest::keyClicks(e, QStringLiteral(" adn "));
@@ -180,9 +184,10 @@ private slots:
     // re-coloured only when it changes.
     void activeLanguageFollowsCaret()
     {
-        m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
-                                    true);
-        m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cb_intelligent_highlighter_color.Checked"), true);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyWebEngineOptions(
+            TMainAssembly::Host(*m_form).Workbench.Settings());
         TMainChildForm *window = open(QStringLiteral("<html><head><style>\n"
                                                      "body { color: red; }\n"
                                                      "</style></head>\n"
@@ -213,9 +218,10 @@ private slots:
         e->setCursorPosition(1, 3);
         window->UpdateActiveLanguages();
         QCOMPARE(changed.count(), 0);
-        m_form->Settings().SetValue(QStringLiteral("cb_intelligent_highlighter_color.Checked"),
-                                    false);
-        m_form->Highlighters()->ApplyWebEngineOptions(m_form->Settings());
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cb_intelligent_highlighter_color.Checked"), false);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyWebEngineOptions(
+            TMainAssembly::Host(*m_form).Workbench.Settings());
     }
 
     // The bracket at the caret of a document as it opens is marked with its counterpart once the
@@ -256,7 +262,7 @@ private slots:
         first->EditMemo()->setText(QStringLiteral("<?php echo 1;\n"));
         QVERIFY(first->EditMemo()->isModified());
         m_form->ActivateDocument(first);
-        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), first);
         emit files->aboutToShow();
         QStringList captions;
         for (const QAction *item : files->actions())
@@ -264,11 +270,11 @@ private slots:
         QCOMPARE(captions,
                  QStringList({first->File().FFileName + " *[x]", second->File().FFileName}));
         m_form->ActivateDocument(second);
-        QTRY_COMPARE(m_form->ActiveDocument(), second);
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), second);
         emit files->aboutToShow();
         QCOMPARE(files->actions().value(0)->text(), second->File().FFileName);
         files->actions().value(1)->trigger();
-        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), first);
         first->EditMemo()->SetModified(false);
     }
 
@@ -373,7 +379,7 @@ private slots:
 
         window->EditMemo()->SetModified(false);
         bar->Edit_Close->trigger();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // The lines of the debugger's breakpoint and execution-point marks take their colours and
@@ -455,7 +461,7 @@ private slots:
         int kept = 0;
         int changed = 0;
         for (const QString &theme : TThemeSwitcher::ThemeNames()) {
-            m_form->ThemeSwitcher()->SetTheme(theme);
+            TMainAssembly::ThemeSwitcher(*m_form)->SetTheme(theme);
             for (const char *extension :
                  {"php", "sql", "pl", "py", "rb", "java", "cs", "vbs", "xml", "ini"}) {
                 TMainChildForm *window = open(row + '\n' + row + '\n' + row + '\n', extension);
@@ -527,10 +533,10 @@ private slots:
                 }
                 e->SetModified(false);
                 window->close();
-                QTRY_VERIFY(m_form->Documents().isEmpty());
+                QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
             }
         }
-        m_form->ThemeSwitcher()->SetTheme(QStringLiteral("Default"));
+        TMainAssembly::ThemeSwitcher(*m_form)->SetTheme(QStringLiteral("Default"));
         QVERIFY(kept > 0 && changed > 0);
     }
 

@@ -6,9 +6,13 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -127,11 +131,11 @@ class TestDocWindow : public QObject
     // Closes every document window, saying No to any question.
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
 private slots:
@@ -157,38 +161,40 @@ private slots:
         const QString b = file("index.tpl", "x\n");
         QVERIFY(m_form->OpenDocument(a));
         QVERIFY(m_form->OpenDocument(b));
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
 
-        TMainChildForm *first = m_form->Documents().first();
+        TMainChildForm *first = TMainAssembly::Documents(*m_form).first();
         QCOMPARE(first->File().FFileName, a);
         QCOMPARE(first->EditMemo()->text(), QString("<?\r\n"));
         QCOMPARE(first->File().FEncoding, int(seUTF16LE));
         QVERIFY(first->File().FWithBom);
         QCOMPARE(first->EditMemo()->LineEnding(), int(sleWindows));
         QCOMPARE(first->CheckedHighlighterItem(), QString("SyntaxItemMulti2"));
-        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemSmarty"));
+        QCOMPARE(TMainAssembly::Documents(*m_form).last()->CheckedHighlighterItem(),
+                 QString("SyntaxItemSmarty"));
         QVERIFY(!first->EditMemo()->Modified());
-        QCOMPARE(m_form->RecentFiles().first(), b);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(), b);
 
-        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b, a}));
-        QCOMPARE(m_form->CodeManager()->EditorOf(a), first->EditMemo());
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->QueuedFiles(),
+                 QStringList({b, a}));
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->EditorOf(a), first->EditMemo());
 
         // Again: the first window comes to the front, no new window.
         QVERIFY(m_form->OpenDocument(a));
-        QCOMPARE(m_form->Documents().size(), 2);
-        QCOMPARE(m_form->ActiveDocument(), first);
-        QCOMPARE(m_form->CodeManager()->CurrentFile(), a);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), first);
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->CurrentFile(), a);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(),
                  QString(" Windows | UTF-16 LE"));
 
         // Relative spellings name the same file.
         QVERIFY(m_form->OpenDocument(m_files.path() + "/./a.php"));
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
 
         // Closing takes the file out of the queue (no project is active).
         first->close();
-        QTRY_COMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(m_form->CodeManager()->QueuedFiles(), QStringList({b}));
+        QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->QueuedFiles(), QStringList({b}));
     }
 
     // What cannot be opened: a missing path silently; a folder, a pipe or a huge file with a
@@ -205,7 +211,7 @@ private slots:
             QVERIFY(answer.Seen);
             QVERIFY2(answer.Text.contains("cannot be opened!"), qPrintable(answer.Text));
         }
-        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // Many files in one call all open.
@@ -216,8 +222,8 @@ private slots:
             paths.append(file(QStringLiteral("many%1.txt").arg(i), "line\n"));
         for (const QString &path : paths)
             QVERIFY(m_form->OpenDocument(path));
-        QCOMPARE(m_form->Documents().size(), 200);
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, paths.last());
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 200);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, paths.last());
     }
 
     // The documents covered by the active maximized one skip painting; whichever document can be
@@ -229,7 +235,7 @@ private slots:
             paths.append(file(QStringLiteral("cover%1.php").arg(i)));
         for (const QString &path : paths)
             QVERIFY(m_form->OpenDocument(path));
-        const QList<TMainChildForm *> windows = m_form->Documents();
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
         QVERIFY(windows.last()->isMaximized());
         QVERIFY(windows.last()->EditMemo()->updatesEnabled());
 
@@ -264,7 +270,7 @@ private slots:
             paths.append(file(QStringLiteral("tab%1.php").arg(i)));
         for (const QString &path : paths)
             QVERIFY(m_form->OpenDocument(path));
-        const QList<TMainChildForm *> windows = m_form->Documents();
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
         QTabBar *bar = windows.first()->TabItem();
         QVERIFY(bar);
         const auto clickTab = [bar](int index) {
@@ -275,7 +281,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         for (int index : {0, 1, 2, 0}) {
             clickTab(index);
-            QCOMPARE(m_form->ActiveDocument(), windows[index]);
+            QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows[index]);
             QVERIFY(windows[index]->isMaximized());
             QTRY_COMPARE(QApplication::focusWidget(), windows[index]->EditMemo());
         }
@@ -285,7 +291,7 @@ private slots:
         windows[0]->showNormal();
         for (TMainChildForm *window : windows)
             QTRY_VERIFY(!window->isMaximized());
-        QCOMPARE(m_form->ActiveDocument(), windows[0]);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows[0]);
         windows[0]->showMaximized();
         clickTab(2);
         QVERIFY(windows[2]->isMaximized());
@@ -305,21 +311,21 @@ private slots:
         QTest::mouseClick(windowMenu, Qt::LeftButton, {},
                           windowMenu->actionGeometry(tile).center());
         QTRY_VERIFY(!windowMenu->isVisible());
-        QCOMPARE(m_form->ActiveDocument(), windows[2]);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows[2]);
         // The keys still go to the document in front once the windows are arranged.
         QTRY_COMPARE(QApplication::focusWidget(), windows[2]->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
         QCOMPARE(windows[2]->EditMemo()->text(), QStringLiteral("yhello\n"));
         clickTab(1);
-        QCOMPARE(m_form->ActiveDocument(), windows[1]);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows[1]);
         for (TMainChildForm *window : windows)
             QVERIFY(!window->isMaximized());
         QVERIFY(m_form->OpenDocument(file("tab3.php")));
-        QVERIFY(!m_form->ActiveDocument()->isMaximized());
-        m_form->ActiveDocument()->showMaximized();
+        QVERIFY(!TMainAssembly::ActiveDocument(*m_form)->isMaximized());
+        TMainAssembly::ActiveDocument(*m_form)->showMaximized();
         QVERIFY(m_form->OpenDocument(file("tab4.php")));
-        QVERIFY(m_form->ActiveDocument()->isMaximized());
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, file("tab4.php"));
+        QVERIFY(TMainAssembly::ActiveDocument(*m_form)->isMaximized());
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, file("tab4.php"));
     }
 
     // Documents opened in one list: a background one brought to the front by its tab shows its
@@ -333,10 +339,10 @@ private slots:
             paths.append(file(QStringLiteral("list%1.php").arg(i), "<?php\necho 1;\n"));
         paths.insert(1, file(QStringLiteral("list.css"), "a { color: red; }\n"));
         m_form->WMDropFiles(paths);
-        QTRY_VERIFY(!m_form->OpeningFiles());
-        const QList<TMainChildForm *> windows = m_form->Documents();
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*m_form));
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
         QCOMPARE(windows.size(), paths.size());
-        QCOMPARE(m_form->ActiveDocument(), windows.last());
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows.last());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QTabBar *tabs = windows.first()->TabItem();
@@ -345,7 +351,7 @@ private slots:
         const auto clickTab = [&](TMainChildForm *window) {
             const int index = int(windows.indexOf(window));
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-            QTRY_COMPARE(m_form->ActiveDocument(), window);
+            QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), window);
         };
         const auto button = [](TMainChildForm *window, const char *name) {
             return window->findChild<QToolButton *>(QLatin1String(name));
@@ -458,8 +464,8 @@ private slots:
     {
         for (int i = 0; i < 4; ++i)
             QVERIFY(m_form->OpenDocument(file(QStringLiteral("tiled%1.php").arg(i))));
-        const QList<TMainChildForm *> windows = m_form->Documents();
-        TMainChildForm *front = m_form->ActiveDocument();
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
+        TMainChildForm *front = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(front->isMaximized());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -475,7 +481,7 @@ private slots:
         chooseMenuItem(m_form, item(m_form, "MenuItemWindowTileHorizontal"));
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(m_form->ActiveDocument(), front);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), front);
         activated.removeAll(QFileInfo(front->File().FFileName).fileName());
         QCOMPARE(activated, QStringList());
         for (int i = 0; i < windows.size(); ++i) {
@@ -495,10 +501,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             paths.append(file(QStringLiteral("cascade%1.php").arg(i), "<?php\necho 1;\n"));
         m_form->WMDropFiles(paths);
-        QTRY_VERIFY(!m_form->OpeningFiles());
-        const QList<TMainChildForm *> windows = m_form->Documents();
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*m_form));
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
         QCOMPARE(windows.size(), paths.size());
-        TMainChildForm *seen = m_form->ActiveDocument();
+        TMainChildForm *seen = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(seen, windows.last());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -506,7 +512,7 @@ private slots:
         chooseMenuItem(m_form, item(m_form, "MenuItemWindowCascade"));
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(m_form->ActiveDocument(), seen);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), seen);
         const QSize size = seen->size();
         QVERIFY2(size.width() > 600, qPrintable(QString::number(size.width())));
         for (TMainChildForm *window : windows) {
@@ -530,12 +536,12 @@ private slots:
     void openedMaximizedShownOnce()
     {
         QVERIFY(m_form->OpenDocument(file("once0.php")));
-        QVERIFY(m_form->ActiveDocument()->isMaximized());
+        QVERIFY(TMainAssembly::ActiveDocument(*m_form)->isMaximized());
         TDocWindowEditorShows shows;
         qApp->installEventFilter(&shows);
         QVERIFY(m_form->OpenDocument(file("once1.php")));
         qApp->removeEventFilter(&shows);
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(window->File().FFileName, file("once1.php"));
         QVERIFY(window->isMaximized());
         QCOMPARE(shows.Hidden, 0);
@@ -554,7 +560,7 @@ private slots:
         QByteArray text = "<?php\n$a = '";
         text += QByteArray(2000, 'w').replace(QByteArray(10, 'w'), "wwwwwwwww ") + "';\n";
         QVERIFY(m_form->OpenDocument(file("wrapped.php", text + QByteArray(200, '\n'))));
-        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(*m_form)->EditMemo();
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
         QTRY_VERIFY(editor->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 1) > 1);
@@ -592,7 +598,7 @@ private slots:
         QFETCH(QByteArray, typed);
         const QString path = file("enc.txt", bytes);
         QVERIFY(m_form->OpenDocument(path));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(m_form->findChild<QLabel *>("EncodingFormat")->text(), status);
         window->EditMemo()->SetCaret(1, 1);
         window->EditMemo()->setFocus();
@@ -610,7 +616,7 @@ private slots:
     {
         const QString path = file("state.php", "abc\ndef\n");
         QVERIFY(m_form->OpenDocument(path));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(window->windowTitle(), path);
         QCOMPARE(tabText(window), QString("state.php"));
         QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString());
@@ -630,10 +636,12 @@ private slots:
                      QString("      Ln      2 : Col   4"));
 
         // With the full path off the caption shows the file name only.
-        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkFilesystemShowFile.Checked",
+                                                                   false);
         window->UpdateDocumentCaption();
         QCOMPARE(window->windowTitle(), QString("state.php *"));
-        m_form->Settings().SetValue("chkFilesystemShowFile.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chkFilesystemShowFile.Checked",
+                                                                   true);
 
         // Saving clears every mark and writes the text in the document's format.
         QVERIFY(window->actSave());
@@ -653,7 +661,7 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QVERIFY(m_form->OpenDocument(file("menu.php", "<?php\nnote();\n")));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->setFocus();
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
@@ -700,7 +708,7 @@ private slots:
         QVERIFY(!window->ContextMenu()->Item("EditPopupCopy")->isEnabled());
 
         QVERIFY(m_form->OpenDocument(file("keys.php", "<?php\nnote();\n")));
-        TMainChildForm *other = m_form->ActiveDocument();
+        TMainChildForm *other = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(other != window);
         QVERIFY(!other->ContextMenu()->MenuMade());
         QStringList asked;
@@ -729,7 +737,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         const QString part = file("part.inc", "<?php\n");
         QVERIFY(m_form->OpenDocument(file("includer.php", "<?php include 'part.inc'; ?>\n")));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         for (int i = 0; i < 17; ++i)
@@ -739,8 +747,8 @@ private slots:
             window->ContextMenu()->Item("EditPopupOpenInclude")->trigger();
             QCOMPARE(none.Seen, 0);
         }
-        QVERIFY(m_form->ActiveDocument() != window);
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, part);
+        QVERIFY(TMainAssembly::ActiveDocument(*m_form) != window);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, part);
         closeAll();
     }
 
@@ -750,17 +758,17 @@ private slots:
     {
         const QString path = file("close.php", "one\n");
         QVERIFY(m_form->OpenDocument(path));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->append("two\n");
 
         {
-            m_form->SetCloseCancelled(false);
+            TMainAssembly::SetCloseCancelled(*m_form, false);
             TModalReply answer(press(QMessageBox::Cancel));
             QVERIFY(!window->close());
             QVERIFY(answer.Seen);
             QCOMPARE(answer.Text, path + "\n\nThe file contains changes that have not been "
                                          "saved.\nDo you want to save the changes?");
-            QVERIFY(m_form->CloseCancelled());
+            QVERIFY(TMainAssembly::CloseCancelled(*m_form));
         }
 
         // The file's folder is gone: Yes tries to save, fails, and the window stays.
@@ -773,7 +781,7 @@ private slots:
             QVERIFY(!window->close());
             QVERIFY(answer.Seen);
         }
-        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
         QCOMPARE(window->EditMemo()->text(), QString("one\ntwo\n"));
         QVERIFY(window->EditMemo()->Modified());
 
@@ -783,7 +791,7 @@ private slots:
             TModalReply answer({press(QMessageBox::Yes), press(QMessageBox::Cancel)});
             QVERIFY(!window->close());
         }
-        QCOMPARE(m_form->Documents().size(), 1);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
         QCOMPARE(window->EditMemo()->text(), QString("one\ntwo\n"));
 
         // Yes with a good name saves and closes.
@@ -792,17 +800,17 @@ private slots:
             TModalReply answer(press(QMessageBox::Yes));
             QVERIFY(window->close());
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
 
         // No closes without saving.
         QVERIFY(m_form->OpenDocument(path));
-        m_form->ActiveDocument()->EditMemo()->append("three");
+        TMainAssembly::ActiveDocument(*m_form)->EditMemo()->append("three");
         {
             TModalReply answer(press(QMessageBox::No));
-            QVERIFY(m_form->ActiveDocument()->close());
+            QVERIFY(TMainAssembly::ActiveDocument(*m_form)->close());
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QCOMPARE(readFile(path), QByteArray("one\ntwo\n"));
         QCOMPARE(m_form->findChild<QLabel *>("ModifiedLabel")->text(), QString());
     }
@@ -815,7 +823,7 @@ private slots:
         const QByteArray odd("caf\xE9 \x81\x8D\r\nna\xC3\xAFve\xC3");
         const QString ansi = file("odd.txt", odd);
         QVERIFY(m_form->OpenDocument(ansi));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(window->File().FEncoding, int(seAnsi));
         QVERIFY(window->actSave());
         QCOMPARE(readFile(ansi), odd);
@@ -826,7 +834,7 @@ private slots:
                                5);
         const QString half = file("half.txt", utf16);
         QVERIFY(m_form->OpenDocument(half));
-        window = m_form->ActiveDocument();
+        window = TMainAssembly::ActiveDocument(*m_form);
         {
             TModalReply answer(press(QMessageBox::No));
             QVERIFY(!window->actSave());
@@ -852,7 +860,7 @@ private slots:
         // makes the file ANSI; ASCII alone would be UTF-8).
         const QString plain = file("plain.txt", "abc\xE9");
         QVERIFY(m_form->OpenDocument(plain));
-        window = m_form->ActiveDocument();
+        window = TMainAssembly::ActiveDocument(*m_form);
         QCOMPARE(window->File().FEncoding, int(seAnsi));
         window->EditMemo()->append(QString::fromUtf8("\xE4\xB8\xAD"));
         {
@@ -870,12 +878,12 @@ private slots:
         QVERIFY(m_form->OpenDocument(path));
         writeAll(path, "second\r\n");
         QVERIFY(m_form->ReloadActiveDocument(path));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("second\r\n"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(), QString("second\r\n"));
         QFile::remove(path);
         TModalReply answer(press(QMessageBox::Ok));
         QVERIFY(!m_form->ReloadActiveDocument(path));
         QVERIFY(answer.Seen);
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString("second\r\n"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(), QString("second\r\n"));
     }
 
     // A reload puts the caret at the start of the new text with nothing selected, and the view at
@@ -887,7 +895,7 @@ private slots:
             text += "line " + QByteArray::number(i) + ' ' + QByteArray(300, 'x') + '\n';
         const QString path = file("scrolled.txt", text);
         QVERIFY(m_form->OpenDocument(path));
-        TCodeEditor *editor = m_form->ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(*m_form)->EditMemo();
         editor->setWrapMode(QsciScintilla::WrapNone);
         QVERIFY(QTest::qWaitForWindowActive(m_form));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
@@ -914,18 +922,20 @@ private slots:
         TModalReply answer(press(QMessageBox::Ok)); // the folder
         m_form->WMDropFiles(
             {file("d1.css"), m_files.path() + "/gone", m_files.path(), file("d2.js")});
-        QTRY_VERIFY(!m_form->OpeningFiles());
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*m_form));
         QVERIFY(answer.Seen);
-        QCOMPARE(m_form->Documents().size(), 2);
-        QCOMPARE(m_form->Documents().first()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
-        QCOMPARE(m_form->Documents().last()->CheckedHighlighterItem(), QString("SyntaxItemJS"));
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).first()->CheckedHighlighterItem(),
+                 QString("SyntaxItemCSS"));
+        QCOMPARE(TMainAssembly::Documents(*m_form).last()->CheckedHighlighterItem(),
+                 QString("SyntaxItemJS"));
 
         // Nothing dropped opens: the start page goes all the same.
         closeAll();
-        QTRY_VERIFY(m_form->StartPage()->isVisible());
+        QTRY_VERIFY(TMainAssembly::StartPage(*m_form)->isVisible());
         m_form->WMDropFiles({m_files.path() + "/gone"});
-        QVERIFY(m_form->Documents().isEmpty());
-        QVERIFY(!m_form->StartPage()->isVisible());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+        QVERIFY(!TMainAssembly::StartPage(*m_form)->isVisible());
     }
 
     // File > Open starts in the active document's folder with "All Formats" chosen and opens
@@ -947,7 +957,7 @@ private slots:
         QCOMPARE(answer.Seen, 1);
         QCOMPARE(folder, m_files.path());
         QVERIFY2(filter.startsWith("All Formats"), qPrintable(filter));
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, picked);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, picked);
     }
 
     // Opens a file of the text and chooses Edit > Remove Empty Lines in its window.
@@ -955,7 +965,7 @@ private slots:
     {
         if (!m_form->OpenDocument(file("lines.txt", text)))
             return nullptr;
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->setFocus();
         chooseMenuItem(m_form, item(m_form, "MenuItemEditRemoveEmptyLines"));
         return QTest::currentTestFailed() ? nullptr : window;
@@ -1008,7 +1018,7 @@ private slots:
     void smallCommands()
     {
         QVERIFY(m_form->OpenDocument(file("lines.txt", "a\n\n  \nb\n\t\nc")));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->actRemoveEmptyLines();
         QCOMPARE(window->EditMemo()->text(), QString("a\nb\nc"));
         window->EditMemo()->undo();
@@ -1056,20 +1066,20 @@ private slots:
         // As the program's start sets it.
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         m_form->WMDropFiles({file("paged.html", "<p>page</p>\n"), file("front.html")});
-        QTRY_VERIFY(!m_form->OpeningFiles());
-        const QList<TMainChildForm *> windows = m_form->Documents();
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*m_form));
+        const QList<TMainChildForm *> windows = TMainAssembly::Documents(*m_form);
         QCOMPARE(windows.size(), 2);
         TMainChildForm *paged = windows.first();
-        QCOMPARE(m_form->ActiveDocument(), windows.last());
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), windows.last());
         // The page comes into the document behind, as a window in a container.
         QWidget *container = QWidget::createWindowContainer(new QWindow, paged->widget());
         container->winId();
         QVERIFY(paged->internalWinId());
         QVERIFY2(windows.last()->internalWinId(), "the document in front is drawn under the page");
         m_form->WMDropFiles({file("later.html")});
-        QTRY_VERIFY(!m_form->OpeningFiles());
-        QCOMPARE(m_form->Documents().size(), 3);
-        QVERIFY2(m_form->ActiveDocument()->internalWinId(),
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*m_form));
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 3);
+        QVERIFY2(TMainAssembly::ActiveDocument(*m_form)->internalWinId(),
                  "a document opened later is drawn under the page");
         // The toolbars and panels stay drawn in the main window's.
         for (QToolBar *bar :

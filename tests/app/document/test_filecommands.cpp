@@ -8,7 +8,10 @@
 #include "../../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
+#include "app/mainform/commands/uMainFileCommands.h"
 #include "app/mainform/uDocumentTabMarks.h"
+#include "app/mainform/uMainNewDocuments.h"
 #include "app/mainform/uMainRecentFiles.h"
 #include "app/mainform/uProgram.h"
 #include "debugger/uXdebugBreakpoints.h"
@@ -20,6 +23,9 @@
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDocuments.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
@@ -93,7 +99,7 @@ class TestFileCommands : public QObject
     TMainChildForm *open(const QString &name, const QByteArray &bytes)
     {
         const QString p = file(name, bytes);
-        return m_form->OpenDocument(p) ? m_form->ActiveDocument() : nullptr;
+        return m_form->OpenDocument(p) ? TMainAssembly::ActiveDocument(*m_form) : nullptr;
     }
 
     QAction *item(const char *name) { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -114,18 +120,18 @@ class TestFileCommands : public QObject
     QStringList documentNames()
     {
         QStringList names;
-        for (TMainChildForm *window : m_form->Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form))
             names.append(window->File().FFileName);
         return names;
     }
 
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
 private slots:
@@ -167,7 +173,7 @@ private slots:
 
     void cleanup()
     {
-        m_form->Settings().Reset();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
         closeAll();
     }
 
@@ -183,9 +189,9 @@ private slots:
     void sessionKeepsWaitingFiles()
     {
         QVERIFY(m_form->OpenDocument(file("open.php")));
-        m_form->Recent()->RecordLastOpenedFiles(
+        TMainAssembly::Recent(*m_form)->RecordLastOpenedFiles(
             {file("waiting.css"), "ftp://[site]/r.php", path("gone.php")});
-        QCOMPARE(m_form->SessionFiles().LastOpenedFiles,
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().LastOpenedFiles,
                  (QStringList{path("open.php"), path("waiting.css"), "ftp://[site]/r.php"}));
     }
 
@@ -339,7 +345,7 @@ private slots:
             QCOMPARE(answer.Texts[2], answer.Texts[0]);
         }
         QCOMPARE(documentNames(), (QStringList{doc, copies[0].Copy}));
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString(old));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(), QString(old));
         QVERIFY(QFileInfo::exists(copies[0].Copy));
         closeAll();
         {
@@ -349,8 +355,8 @@ private slots:
         }
         QCOMPARE(readAll(doc), old);
         QCOMPARE(readAll(path("kept-second.php")), old);
-        QCOMPARE(m_form->ActiveDocument()->EditMemo()->text(), QString(old));
-        QVERIFY(!m_form->ActiveDocument()->EditMemo()->Modified());
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text(), QString(old));
+        QVERIFY(!TMainAssembly::ActiveDocument(*m_form)->EditMemo()->Modified());
         QVERIFY(FindKeptCopies(doc).isEmpty());
         closeAll();
         {
@@ -455,7 +461,7 @@ private slots:
         // A file this user may not write: Save says so and offers Save As (cancelled here).
         const QString locked = file("locked.php", "locked\n");
         QVERIFY(m_form->OpenDocument(locked));
-        window = m_form->ActiveDocument();
+        window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->append("more");
         TReadOnlyFile readOnly(locked);
         if (!readOnly.Active())
@@ -530,7 +536,8 @@ private slots:
         QCOMPARE(window->File().FFileName, path("renamed.php"));
         QCOMPARE(readAll(path("renamed.php")), QByteArray("text\nmore\n"));
         QCOMPARE(readAll(path("saveas.php")), QByteArray("text\n"));
-        QCOMPARE(m_form->RecentFiles().first(), path("renamed.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("renamed.php"));
         QVERIFY(!window->EditMemo()->Modified());
 
         // A new document's Save As starts where the last file was saved, else at home.
@@ -540,12 +547,12 @@ private slots:
                 folder = static_cast<QFileDialog *>(dialog)->directory().absolutePath();
                 static_cast<QDialog *>(dialog)->reject();
             });
-            m_form->ActiveDocument()->actSaveAs();
+            TMainAssembly::ActiveDocument(*m_form)->actSaveAs();
             return folder;
         };
         m_form->New();
         QCOMPARE(startFolder(), QDir(m_files.path()).absolutePath());
-        m_form->SetSaveDialogState(QString(), QStringLiteral("php"));
+        TMainAssembly::Host(*m_form).Documents.SetSaveDialogState(QString(), QStringLiteral("php"));
         QCOMPARE(startFolder(), QDir::homePath());
     }
 
@@ -558,7 +565,7 @@ private slots:
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         QVERIFY(QFile::setPermissions(locked, readOnly));
         QVERIFY(m_form->OpenDocument(locked));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         window->EditMemo()->append("more");
         {
             TModalReply answer({press(QMessageBox::Ok), press(QMessageBox::Cancel)});
@@ -589,14 +596,14 @@ private slots:
         QVERIFY(window);
         {
             TModalReply answer(press(QMessageBox::No));
-            m_form->CheckExternalChanges(false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0); // nothing changed yet
         }
         writeAll(path("changed.php"), "theirs\n");
         touch(path("changed.php"), 10);
         {
             TModalReply answer(press(QMessageBox::No));
-            m_form->CheckExternalChanges(false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
             QCOMPARE(answer.Texts.value(0),
                      "The file " + path("changed.php") +
@@ -606,13 +613,13 @@ private slots:
         QCOMPARE(window->EditMemo()->text(), QString("mine\n"));
         {
             TModalReply answer(press(QMessageBox::No));
-            m_form->CheckExternalChanges(false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
         }
         touch(path("changed.php"), 20);
         {
             TModalReply answer(press(QMessageBox::Yes));
-            m_form->CheckExternalChanges(false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 1);
         }
         QCOMPARE(window->EditMemo()->text(), QString("theirs\n"));
@@ -652,13 +659,14 @@ private slots:
         QCOMPARE(readAll(path("changed.php")), QByteArray("other!!\n"));
 
         // With the setting off only a forced check looks.
-        m_form->Settings().SetValue("chk_automatic_detect_document_changes.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_automatic_detect_document_changes.Checked", false);
         touch(path("changed.php"), 30);
         {
             TModalReply answer(press(QMessageBox::No));
-            m_form->CheckExternalChanges(false);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(false);
             QCOMPARE(answer.Seen, 0);
-            m_form->CheckExternalChanges(true);
+            TMainAssembly::Host(*m_form).Documents.CheckExternalChanges(true);
             QCOMPARE(answer.Seen, 1);
         }
     }
@@ -710,7 +718,7 @@ private slots:
                      qPrintable(answer.Texts.value(0)));
         }
         QTRY_COMPARE(documentNames(), QStringList({path("c1.php"), path("c2.php")}));
-        QVERIFY(m_form->CloseCancelled());
+        QVERIFY(TMainAssembly::CloseCancelled(*m_form));
         QVERIFY(item("MenuItemFileClose")->isEnabled());
 
         // Close on the modified one: No closes without saving.
@@ -727,19 +735,19 @@ private slots:
         // document commands off.
         QFile::remove(path("c3.php"));
         item("MenuItemFileCloseAll")->trigger();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         auto *central = m_form->findChild<QStackedWidget *>("MainClient");
         QTRY_COMPARE(central->currentWidget()->objectName(), QString("OpstartPanel"));
         QVERIFY(!item("MenuItemFileSave")->isEnabled());
         QVERIFY(!item("MenuItemFileClose")->isEnabled());
         QCOMPARE(m_form->windowTitle(), QString("Tarvelo 2008"));
-        QTreeWidget *recent = m_form->StartRecentList();
+        QTreeWidget *recent = TMainAssembly::Recent(*m_form)->StartRecentList();
         QStringList shown;
         for (int i = 0; i < recent->topLevelItemCount(); ++i)
             shown.append(recent->topLevelItem(i)->text(0));
         QVERIFY(shown.contains(path("c1.php")));
         QVERIFY(!shown.contains(path("c3.php")));
-        QVERIFY(m_form->RecentFiles().contains(path("c3.php")));
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("c3.php")));
     }
 
     // SIGHUP (log-out), SIGTERM and SIGINT close the window as the user would: a modified
@@ -765,7 +773,7 @@ private slots:
             QVERIFY2(answer.Text.startsWith(path("signal.php") + "\n\nThe file contains"),
                      qPrintable(answer.Text));
             QVERIFY(m_form->isVisible());
-            QVERIFY(!m_form->IsClosing());
+            QVERIFY(!TMainAssembly::Host(*m_form).Workbench.IsClosing());
             QCOMPARE(documentNames(), QStringList{path("signal.php")});
             QVERIFY(window->EditMemo()->Modified());
             QCOMPARE(window->EditMemo()->text(), QString("<?php\n// unsaved"));
@@ -779,24 +787,27 @@ private slots:
     {
         for (int i = 1; i <= 21; ++i) {
             QVERIFY(open(QStringLiteral("r%1.php").arg(i), "x"));
-            m_form->ActiveDocument()->close();
+            TMainAssembly::ActiveDocument(*m_form)->close();
         }
-        QCOMPARE(m_form->RecentFiles().size(), 20);
-        QCOMPARE(m_form->RecentFiles().first(), path("r21.php"));
-        QVERIFY(!m_form->RecentFiles().contains(path("r1.php")));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), 20);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("r21.php"));
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("r1.php")));
 
         QFile::remove(path("r20.php"));
         {
             TModalReply answer(press(QMessageBox::Ok));
-            m_form->MRU_ListClick(path("r20.php"));
+            TMainAssembly::Recent(*m_form)->MRU_ListClick(path("r20.php"));
             QCOMPARE(answer.Texts, QStringList(path("r20.php") + " does not exist!"));
         }
-        QVERIFY(!m_form->RecentFiles().contains(path("r20.php")));
-        QCOMPARE(m_form->RecentFiles().size(), 19);
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(path("r20.php")));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), 19);
 
-        m_form->MRU_ListClick(path("r5.php"));
-        QCOMPARE(m_form->ActiveDocument()->File().FFileName, path("r5.php"));
-        QCOMPARE(m_form->RecentFiles().first(), path("r5.php"));
+        TMainAssembly::Recent(*m_form)->MRU_ListClick(path("r5.php"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FFileName, path("r5.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(), path("r5.php"));
 
         // The Reopen menu shows them numbered.
         auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
@@ -809,18 +820,19 @@ private slots:
     // marker; New HTML writes the declaration of the markup version.
     void newDocuments()
     {
-        const int base = m_form->UntitledCount();
+        const int base = TMainAssembly::NewDocuments(*m_form)->UntitledCount();
         auto untitled = [base](int n) { return QStringLiteral("Untitled %1").arg(base + n); };
         m_form->New();
         TMainChildForm *second = m_form->New();
-        m_form->NewKind("SyntaxItemCSS");
+        TMainAssembly::NewDocuments(*m_form)->NewKind("SyntaxItemCSS");
         QCOMPARE(documentNames(), QStringList({untitled(1), untitled(2), untitled(3)}));
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemCSS"));
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString("SyntaxItemCSS"));
         second->close();
-        QTRY_COMPARE(m_form->Documents().size(), 2);
+        QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 2);
         QCOMPARE(m_form->New()->File().FFileName, untitled(4));
 
-        TMainChildForm *php = m_form->NewPHP();
+        TMainChildForm *php = TMainAssembly::NewDocuments(*m_form)->NewPHP();
         const QStringList lines = php->EditMemo()->text().split("\n");
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines[4], " * @copyright " + QString::number(QDate::currentDate().year()));
@@ -830,8 +842,9 @@ private slots:
         QCOMPARE(php->EditMemo()->CaretColumn(), 1);
         QVERIFY(!php->EditMemo()->Modified());
 
-        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhXHtml10Transitional));
-        TMainChildForm *xhtml = m_form->NewHTML();
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex",
+                                                                   int(nhXHtml10Transitional));
+        TMainChildForm *xhtml = TMainAssembly::NewDocuments(*m_form)->NewHTML();
         QStringList html = xhtml->EditMemo()->text().split("\n");
         QCOMPARE(html.size(), 16);
         QCOMPARE(html[0], HtmlDoctype(nhXHtml10Transitional));
@@ -856,23 +869,26 @@ private slots:
         QVERIFY2(filter.startsWith("HTML ("), qPrintable(filter));
         QCOMPARE(suffix, QString("html"));
         QCOMPARE(name, xhtml->File().FFileName);
-        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", int(nhHtml401Strict));
-        html = m_form->NewHTML()->EditMemo()->text().split("\n");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex",
+                                                                   int(nhHtml401Strict));
+        html = TMainAssembly::NewDocuments(*m_form)->NewHTML()->EditMemo()->text().split("\n");
         QVERIFY(html[0].startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\""));
         QVERIFY(html[4].endsWith("\">"));
 
         // The configured default format: UTF-8 with a mark for CSS; the toolbar's Python keeps
         // the empty document's ANSI.
-        m_form->Settings().SetValue("rb_encoding_ansi.Checked", false);
-        m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
-        m_form->Settings().SetValue("chk_utf_bom.Checked", true);
-        TMainChildForm *css = m_form->NewKind("SyntaxItemCSS");
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_utf_bom.Checked", true);
+        TMainChildForm *css = TMainAssembly::NewDocuments(*m_form)->NewKind("SyntaxItemCSS");
         QCOMPARE(css->File().FEncoding, int(seUTF8));
         QVERIFY(css->File().FWithBom);
         // The empty document is ASCII, which on a UTF-8 system is UTF-8 without a mark.
         item("btn_newfile_python")->trigger();
-        QCOMPARE(m_form->ActiveDocument()->File().FEncoding, int(seUTF8));
-        QVERIFY(!m_form->ActiveDocument()->File().FWithBom);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->File().FEncoding, int(seUTF8));
+        QVERIFY(!TMainAssembly::ActiveDocument(*m_form)->File().FWithBom);
     }
 
     // A pure-ASCII file is UTF-8 on a UTF-8 system: what is typed into it is saved as UTF-8, and
@@ -903,7 +919,7 @@ private slots:
     void newHtmlDeclaresItsEncoding()
     {
         item("MenuItemFileNewHTML")->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         typeText(QStringLiteral("Gr\u00fc\u00dfe"));
         {
@@ -917,10 +933,13 @@ private slots:
                  bytes.constData());
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
 
-        m_form->Settings().SetValue("rb_encoding_utf8.Checked", false);
-        m_form->Settings().SetValue("rb_encoding_ansi.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   true);
         item("MenuItemFileNewHTML")->trigger();
-        QVERIFY(m_form->ActiveDocument()->EditMemo()->text().contains("charset=windows-1252\""));
+        QVERIFY(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text().contains(
+            "charset=windows-1252\""));
     }
 
     // Each item of the File > New submenu and of the toolbar New button's drop-down makes its
@@ -967,14 +986,17 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, highlighter);
         QFETCH(bool, defaultFormat);
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
-        m_form->Settings().SetValue("rb_encoding_ansi.Checked", false);
-        m_form->Settings().SetValue("rb_encoding_utf8.Checked", true);
-        m_form->Settings().SetValue("chk_utf_bom.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_ansi.Checked",
+                                                                   false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_encoding_utf8.Checked",
+                                                                   true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_utf_bom.Checked", true);
         QAction *action = m_form->findChild<QAction *>(item);
         QVERIFY(action);
         action->trigger();
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window);
         QVERIFY(window->File().FFileName.startsWith("Untitled "));
         QCOMPARE(window->CheckedHighlighterItem(), highlighter);
@@ -1022,13 +1044,14 @@ private slots:
         QVERIFY(dropDown.contains("btn_newfile_smarty"));
         QVERIFY(m_form->actions().contains(m_form->findChild<QAction *>("btn_newfile_php")));
         QCOMPARE(m_form->findChild<QAction *>("btn_newfile_html")->text(), QString("HTML/XHTML"));
-        const int before = int(m_form->Documents().size());
+        const int before = int(TMainAssembly::Documents(*m_form).size());
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-        QTRY_COMPARE(int(m_form->Documents().size()), before + 1);
-        TMainChildForm *clicked = m_form->ActiveDocument();
+        QTRY_COMPARE(int(TMainAssembly::Documents(*m_form).size()), before + 1);
+        TMainChildForm *clicked = TMainAssembly::ActiveDocument(*m_form);
         const QString text = clicked->EditMemo()->text();
         QVERIFY2(text.startsWith("<?php") && !text.contains("[$"), qPrintable(text));
-        QCOMPARE(clicked->CheckedHighlighterItem(), m_form->NewPHP()->CheckedHighlighterItem());
+        QCOMPARE(clicked->CheckedHighlighterItem(),
+                 TMainAssembly::NewDocuments(*m_form)->NewPHP()->CheckedHighlighterItem());
     }
 
     // The start page's New File tree: its popup item names the selected kind or is off, and
@@ -1036,7 +1059,7 @@ private slots:
     // SQL highlighter's dialect.
     void startPageNewDocuments()
     {
-        QTreeWidget *tree = m_form->NewDocumentTree();
+        QTreeWidget *tree = TMainAssembly::NewDocuments(*m_form)->NewDocumentTree();
         QVERIFY(tree);
         auto node = [tree](const QString &text) {
             const QList<QTreeWidgetItem *> found =
@@ -1052,45 +1075,49 @@ private slots:
         QVERIFY(create);
 
         select(node("CSS"));
-        m_form->PopupNewDocumentPopup();
+        TMainAssembly::NewDocuments(*m_form)->PopupNewDocumentPopup();
         QCOMPARE(create->text(), QString("Create a New CSS File"));
         QVERIFY(create->isEnabled());
         QVERIFY(tree->currentItem()->font(0).bold());
 
         select(node("SQL"));
-        m_form->PopupNewDocumentPopup();
+        TMainAssembly::NewDocuments(*m_form)->PopupNewDocumentPopup();
         QCOMPARE(create->text(), QString("Create a New File"));
         QVERIFY(!create->isEnabled());
         QVERIFY(!node("CSS")->font(0).bold());
-        QVERIFY(!m_form->actNewDocumentTreeRunExecute());
-        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(!TMainAssembly::NewDocuments(*m_form)->actNewDocumentTreeRunExecute());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
 
         // Nothing selected: the item stays as it was.
         tree->clearSelection();
-        m_form->PopupNewDocumentPopup();
+        TMainAssembly::NewDocuments(*m_form)->PopupNewDocumentPopup();
         QCOMPARE(create->text(), QString("Create a New File"));
 
         select(node("MySQL"));
-        m_form->PopupNewDocumentPopup();
+        TMainAssembly::NewDocuments(*m_form)->PopupNewDocumentPopup();
         QVERIFY(create->isEnabled());
         create->trigger();
-        QCOMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
-        QCOMPARE(m_form->Highlighters()->SqlDialect(), sqlMySQL);
-        m_form->Highlighters()->SetSqlDialect(sqlStandard);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(),
+                 QString("SyntaxItemSQL"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Highlighters()->SqlDialect(), sqlMySQL);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->SetSqlDialect(sqlStandard);
 
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         select(node("HTML"));
-        TMainChildForm *html = m_form->actNewDocumentTreeRunExecute();
+        TMainChildForm *html = TMainAssembly::NewDocuments(*m_form)->actNewDocumentTreeRunExecute();
         QVERIFY(html);
         QCOMPARE(html->CheckedHighlighterItem(), QString("SyntaxItemHTML"));
         QCOMPARE(html->NewFileKind(), QString("html"));
         QCOMPARE(html->EditMemo()->CaretLine(), 13);
         select(node("PHP"));
-        TMainChildForm *php = m_form->actNewDocumentTreeRunExecute();
+        TMainChildForm *php = TMainAssembly::NewDocuments(*m_form)->actNewDocumentTreeRunExecute();
         QVERIFY(php && php->EditMemo()->text().startsWith("<?php"));
         select(node("No syntax"));
-        QCOMPARE(m_form->actNewDocumentTreeRunExecute()->CheckedHighlighterItem(),
+        QCOMPARE(TMainAssembly::NewDocuments(*m_form)
+                     ->actNewDocumentTreeRunExecute()
+                     ->CheckedHighlighterItem(),
                  QString("SyntaxItemNone"));
     }
 
@@ -1100,9 +1127,11 @@ private slots:
     {
         const QString a = file("mru-a.php"), b = file("mru-b.php");
         const QString remote = "ftp://[account]/www/index.php";
-        m_form->SessionFiles().Mru = {a, path("mru-gone.php"), remote, b};
-        m_form->aResetMRUExecute();
-        QCOMPARE(m_form->RecentFiles(), QStringList({a, remote, b}));
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru = {a, path("mru-gone.php"),
+                                                                     remote, b};
+        TMainAssembly::Recent(*m_form)->aResetMRUExecute();
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru,
+                 QStringList({a, remote, b}));
     }
 
     // The start-up choices other than reopening the last open files: the first recent file,
@@ -1163,9 +1192,11 @@ private slots:
                                      "ruby",        "none",     "startpage"};
         for (const QString &name : choices) {
             const QString setting = "rd_programstart_" + name;
-            m_form->Settings().SetValue(setting + ".Checked", setting == choice);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(setting + ".Checked",
+                                                                       setting == choice);
         }
-        m_form->Settings().SetValue("cb_intelligent_highlighter.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "cb_intelligent_highlighter.Checked", false);
         auto paths = [this](const QStringList &names) {
             QStringList result;
             for (const QString &name : names)
@@ -1174,10 +1205,10 @@ private slots:
         };
         file("su-a.php");
         file("su-b.css");
-        m_form->SessionFiles().Mru = paths(recent);
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru = paths(recent);
 
         TModalReply answer(press(QMessageBox::Ok));
-        m_form->actSetUpstartExecute();
+        TMainAssembly::actSetUpstartExecute(*m_form);
         QStringList expectedWarnings;
         if (!warned.isEmpty())
             expectedWarnings.append("The following file(s) could not be opened:\n\n" +
@@ -1188,14 +1219,16 @@ private slots:
             // later ones come after the call returns.
             QTRY_COMPARE(documentNames(), paths(opened));
         } else {
-            QCOMPARE(m_form->Documents().size(), 1);
-            QVERIFY(m_form->ActiveDocument()->File().FFileName.startsWith("Untitled "));
-            QCOMPARE(m_form->ActiveDocument()->CheckedHighlighterItem(), highlighter);
+            QCOMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+            QVERIFY(
+                TMainAssembly::ActiveDocument(*m_form)->File().FFileName.startsWith("Untitled "));
+            QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->CheckedHighlighterItem(), highlighter);
         }
         auto *central = m_form->findChild<QStackedWidget *>("MainClient");
-        QTRY_COMPARE(central->currentWidget()->objectName(),
-                     QString(m_form->Documents().isEmpty() ? "OpstartPanel" : "TabMDI"));
-        QTRY_COMPARE(m_form->RecentFiles(), paths(recentAfter));
+        QTRY_COMPARE(
+            central->currentWidget()->objectName(),
+            QString(TMainAssembly::Documents(*m_form).isEmpty() ? "OpstartPanel" : "TabMDI"));
+        QTRY_COMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru, paths(recentAfter));
     }
 
     // The last project is loaded before the start-up documents when the setting asks for it and
@@ -1217,7 +1250,7 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(int, index);
         QFETCH(QList<int>, loaded);
-        IXMLProjectsType *projects = m_form->ProjectCommands()->Projects();
+        IXMLProjectsType *projects = TMainAssembly::ProjectCommands(*m_form)->Projects();
         QVERIFY(projects);
         QDomDocument &document = projects->Document();
         QList<QDomElement> added;
@@ -1230,21 +1263,25 @@ private slots:
         }
         QCOMPARE(projects->Count(), 2);
         for (const char *choice : {"rd_programstart_openedfiles", "rd_programstart_startpage"})
-            m_form->Settings().SetValue(QLatin1String(choice) + ".Checked",
-                                        qstrcmp(choice, "rd_programstart_startpage") == 0);
-        m_form->Settings().SetValue("chk_programstart_loadproject.Checked", setting);
-        m_form->SetProjectIndex(index);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                QLatin1String(choice) + ".Checked",
+                qstrcmp(choice, "rd_programstart_startpage") == 0);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_programstart_loadproject.Checked", setting);
+        TMainAssembly::ProjectCommands(*m_form)->SetProjectIndex(index);
 
-        m_form->actSetUpstartExecute();
-        const bool projectLoaded = m_form->ProjectCommands()->HasProject();
-        const QList<int> seen = projectLoaded ? QList<int>{m_form->ProjectIndex()} : QList<int>{};
-        m_form->ProjectCommands()->UnloadProject(false);
+        TMainAssembly::actSetUpstartExecute(*m_form);
+        const bool projectLoaded = TMainAssembly::ProjectCommands(*m_form)->HasProject();
+        const QList<int> seen =
+            projectLoaded ? QList<int>{TMainAssembly::ProjectCommands(*m_form)->ProjectIndex()}
+                          : QList<int>{};
+        TMainAssembly::ProjectCommands(*m_form)->UnloadProject(false);
         for (QDomElement &project : added)
             projects->Root().removeChild(project);
-        m_form->SetProjectIndex(-1);
+        TMainAssembly::ProjectCommands(*m_form)->SetProjectIndex(-1);
         QCOMPARE(seen, loaded);
         QCOMPARE(projectLoaded, !loaded.isEmpty());
-        QVERIFY(m_form->Documents().isEmpty());
+        QVERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // With "Select Tab before Close" a tab's close mark first selects its tab and closes it
@@ -1255,7 +1292,7 @@ private slots:
         TMainChildForm *first = open("tab-1.php", "1");
         QVERIFY(first);
         QVERIFY(open("tab-2.php", "2"));
-        auto *bar = m_form->MDIArea()->findChild<QTabBar *>();
+        auto *bar = TMainAssembly::MDIArea(*m_form)->findChild<QTabBar *>();
         QVERIFY(bar);
         auto *marks = bar->findChild<TDocumentTabMarks *>();
         QVERIFY(marks);
@@ -1275,30 +1312,34 @@ private slots:
         QVERIFY(!marks->MarkRect(0).intersects(
             bar->style()->subElementRect(QStyle::SE_TabBarTabText, &tab, bar)));
 
-        m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_tab_selectbeforeclose.Checked", true);
         m_form->actTabLayout();
         clickMark(0);
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
         QCOMPARE(bar->currentIndex(), 0);
-        QTRY_COMPARE(m_form->ActiveDocument(), first);
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), first);
         clickMark(0);
         QTRY_COMPARE(documentNames(), QStringList(path("tab-2.php")));
 
         QVERIFY(open("tab-3.php", "3"));
         QTRY_COMPARE(bar->currentIndex(), 1);
-        m_form->Settings().SetValue("chk_tab_selectbeforeclose.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            "chk_tab_selectbeforeclose.Checked", false);
         m_form->actTabLayout();
         clickMark(0);
         QTRY_COMPARE(documentNames(), QStringList(path("tab-3.php")));
 
         QVERIFY(open("tab-4.php", "4"));
-        m_form->Settings().SetValue("chk_tab_closebutton.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_tab_closebutton.Checked",
+                                                                   false);
         m_form->actTabLayout();
         QVERIFY(marks->MarkRect(0).isEmpty());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QTRY_COMPARE(bar->currentIndex(), 0);
-        QCOMPARE(m_form->Documents().size(), 2);
-        m_form->Settings().SetValue("chk_tab_closebutton.Checked", true);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_tab_closebutton.Checked",
+                                                                   true);
         m_form->actTabLayout();
     }
 
@@ -1332,7 +1373,7 @@ private slots:
         file("ren-b.php", "b");
         {
             TModalReply answer({type("ren-b.php"), press(QMessageBox::Ok)});
-            m_form->MenuItemFileRenameClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRenameClick();
             QCOMPARE(answer.Texts,
                      QStringList("Cannot proceed renaming file since target file already exists!"));
         }
@@ -1342,24 +1383,25 @@ private slots:
 
         {
             TModalReply answer({type("../escape.php"), press(QMessageBox::Ok)});
-            m_form->MenuItemFileRenameClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRenameClick();
             QCOMPARE(answer.Seen, 2);
         }
         QVERIFY(QFileInfo::exists(path("ren-a.php")));
 
         {
             TModalReply answer(type("ren-c.php"));
-            m_form->MenuItemFileRenameClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRenameClick();
         }
         QTRY_COMPARE(documentNames(), QStringList(path("ren-c.php")));
         QVERIFY(!QFileInfo::exists(path("ren-a.php")));
         QCOMPARE(readAll(path("ren-c.php")), QByteArray("a"));
-        QCOMPARE(m_form->RecentFiles().first(), path("ren-c.php"));
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.first(),
+                 path("ren-c.php"));
 
         // A document without a file cannot be renamed.
         m_form->New();
         TModalReply answer(press(QMessageBox::Ok));
-        m_form->MenuItemFileRenameClick();
+        TMainAssembly::FileCommands(*m_form)->MenuItemFileRenameClick();
         QCOMPARE(answer.Texts, QStringList("The file could not be renamed. File not saved!"));
     }
 
@@ -1368,7 +1410,7 @@ private slots:
     void breakpointsFollowNewName()
     {
         TXdebugBreakpointList *breakpoints =
-            m_form->DebugCommands()->WebXdebugServer()->GetSessions()->Breakpoints();
+            TMainAssembly::DebugCommands(*m_form)->WebXdebugServer()->GetSessions()->Breakpoints();
         TMainChildForm *window = open("bp.php", "<?php\necho 1;\n");
         QVERIFY(window);
         breakpoints->ToggleBreakpoint(path("bp.php"), 2);
@@ -1382,7 +1424,7 @@ private slots:
 
         {
             TModalReply answer(type("bp-renamed.php"));
-            m_form->MenuItemFileRenameClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRenameClick();
         }
         QTRY_COMPARE(documentNames(), QStringList(path("bp-renamed.php")));
         QCOMPARE(breakpoints->Count(), 1);
@@ -1398,21 +1440,21 @@ private slots:
         window->EditMemo()->append("edited");
         {
             TModalReply answer(press(QMessageBox::No));
-            m_form->MenuItemFileRevertClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRevertClick();
             QCOMPARE(answer.Texts,
                      QStringList("Do you wish to revert file: \"" + path("rev.php") + "\""));
         }
         QCOMPARE(window->EditMemo()->text(), QString("disk\nedited"));
         {
             TModalReply answer(press(QMessageBox::Yes));
-            m_form->MenuItemFileRevertClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRevertClick();
         }
         QCOMPARE(window->EditMemo()->text(), QString("disk\n"));
         QVERIFY(!window->EditMemo()->Modified());
         QCOMPARE(readAll(path("rev.php")), QByteArray("disk\n"));
 
         window->EditMemo()->setCursorPosition(1, 0);
-        TMainChildForm *copy = m_form->actCloneFile();
+        TMainChildForm *copy = TMainAssembly::NewDocuments(*m_form)->actCloneFile();
         QVERIFY(copy && copy != window);
         QVERIFY(copy->File().FFileName.startsWith("Untitled "));
         QCOMPARE(copy->EditMemo()->text(), QString("disk\n"));
@@ -1428,7 +1470,7 @@ private slots:
         other->EditMemo()->append("edited");
         {
             TModalReply answer(press(QMessageBox::Yes));
-            m_form->MenuItemFileRevertClick();
+            TMainAssembly::FileCommands(*m_form)->MenuItemFileRevertClick();
         }
         QVERIFY(!other->EditMemo()->Modified());
         QCOMPARE(readAll(path("mixed.php")), mixed);
@@ -1443,7 +1485,7 @@ private slots:
     // "Update Timestamp on Save" in the Timestamp submenu shows the setting and switches it.
     void timestampOnSaveItem()
     {
-        m_form->Settings().SetValue("btnTimestampOn.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("btnTimestampOn.Checked", false);
         TMainChildForm *window = open("stampitem.html", "<!-- Tarvelo :: Timestamp [old] -->\n");
         QVERIFY(window);
         QAction *stampOnSave = item("btnTimestampOn");
@@ -1457,7 +1499,8 @@ private slots:
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(stampOnSave->isChecked());
-        QVERIFY(m_form->Settings().Checked("btnTimestampOn.Checked"));
+        QVERIFY(
+            TMainAssembly::Host(*m_form).Workbench.Settings().Checked("btnTimestampOn.Checked"));
         window->EditMemo()->append("x");
         QVERIFY(window->actSave());
         QVERIFY2(!window->EditMemo()->text().contains("[old]"),
@@ -1465,16 +1508,17 @@ private slots:
 
         chooseMenuItem(m_form, stampOnSave);
         QVERIFY(!stampOnSave->isChecked());
-        QVERIFY(!m_form->Settings().Checked("btnTimestampOn.Checked"));
+        QVERIFY(
+            !TMainAssembly::Host(*m_form).Workbench.Settings().Checked("btnTimestampOn.Checked"));
     }
 
     // Timestamps and trimming on save show in the editor too.
     void timestampAndTrimOnSave()
     {
-        m_form->Settings().SetValue("btnTimestampOn.Checked", true);
-        m_form->Settings().SetValue("chk_trim_save.Checked", true);
-        m_form->Settings().SetValue("rb_trim_normal.Checked", false);
-        m_form->Settings().SetValue("rb_trim_right.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("btnTimestampOn.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("chk_trim_save.Checked", true);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_trim_normal.Checked", false);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("rb_trim_right.Checked", true);
         TMainChildForm *window =
             open("stamp.html", "<!-- Tarvelo :: Timestamp -->old<!-- /Timestamp -->\n   \nx  \n");
         QVERIFY(window);
@@ -1508,11 +1552,11 @@ private slots:
         QCOMPARE(captions, QStringList({path("t1.php"), path("t2.php") + " *", path("t3.php")}));
         QVERIFY(files->actions().last()->isChecked());
         files->actions()[1]->trigger();
-        QCOMPARE(m_form->ActiveDocument(), second);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), second);
 
         {
             TModalReply answer(press(QMessageBox::Cancel)); // none: t2 is the active one
-            m_form->ItemTabCloseOtherClick();
+            TMainAssembly::FileCommands(*m_form)->ItemTabCloseOtherClick();
             QCOMPARE(answer.Seen, 0);
         }
         QTRY_COMPARE(documentNames(), QStringList(path("t2.php")));
@@ -1526,7 +1570,7 @@ private slots:
     {
         TMainChildForm *amp = open("a & b.php", "1");
         QVERIFY(amp);
-        QTabBar *bar = m_form->MDIArea()->findChild<QTabBar *>();
+        QTabBar *bar = TMainAssembly::MDIArea(*m_form)->findChild<QTabBar *>();
         QVERIFY(bar);
         QCOMPARE(bar->tabText(0), QString("a && b.php"));
         TMainChildForm *only = open("&", "2");
@@ -1548,9 +1592,9 @@ private slots:
         QVERIFY(files->actions().at(2)->text().size() <= 80);
         QCOMPARE(files->actions().at(2)->toolTip(), name);
         files->actions().at(0)->trigger();
-        QCOMPARE(m_form->ActiveDocument(), amp);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), amp);
         const QString deep = "/" + QStringList(400, "folder1234").join('/') + "/x.php";
-        m_form->AddRecentFile(deep);
+        TMainAssembly::Host(*m_form).Documents.AddRecentFile(deep);
         auto *reopen = m_form->findChild<QMenu *>("MenuItemFileReopen");
         QVERIFY(reopen);
         emit reopen->aboutToShow();
@@ -1565,12 +1609,12 @@ private slots:
         // Closing: the right neighbour, else the left one.
         m_form->ActivateDocument(only);
         only->close();
-        QTRY_COMPARE(m_form->Documents().size(), 2);
-        QCOMPARE(m_form->ActiveDocument(), longName);
+        QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), longName);
         longName->SetDocumentFileName(path("c.php"));
         longName->close();
-        QTRY_COMPARE(m_form->Documents().size(), 1);
-        QCOMPARE(m_form->ActiveDocument(), amp);
+        QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 1);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form), amp);
     }
 
     // The document commands by the number of open documents, on the menus and the toolbars
@@ -1618,7 +1662,7 @@ private slots:
         if (documents == 0)
             return;
         // Undo and Redo follow the editor's undo stack.
-        QsciScintilla *editor = m_form->ActiveDocument()->EditMemo();
+        QsciScintilla *editor = TMainAssembly::ActiveDocument(*m_form)->EditMemo();
         editor->setFocus();
         QTest::keyClicks(editor, "x");
         QVERIFY(item("MenuItemEditUndo")->isEnabled());
@@ -1641,27 +1685,27 @@ private slots:
                       c = file("sp-c.php", "c");
         for (const QString &p : {a, b, c}) {
             QVERIFY(m_form->OpenDocument(p));
-            m_form->ActiveDocument()->close();
+            TMainAssembly::ActiveDocument(*m_form)->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
-        QTreeWidget *recent = m_form->StartRecentList();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+        QTreeWidget *recent = TMainAssembly::Recent(*m_form)->StartRecentList();
         QCOMPARE(recent->topLevelItem(0)->text(0), c);
         QFile::remove(b);
         for (int i = 0; i < 3; ++i)
             recent->topLevelItem(i)->setSelected(true);
         {
             TModalReply answer(press(QMessageBox::Ok));
-            m_form->actOpenRecent();
+            TMainAssembly::Recent(*m_form)->actOpenRecent();
             QCOMPARE(answer.Texts, QStringList(b + " does not exist!"));
         }
         QCOMPARE(documentNames(), QStringList({c, a}));
-        QVERIFY(!m_form->RecentFiles().contains(b));
+        QVERIFY(!TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.contains(b));
         for (int i = 0; i < recent->topLevelItemCount(); ++i)
             QVERIFY(recent->topLevelItem(i)->text(0) != b);
 
         // No keeps the list (brought up to date: the opened entries came first), and asked
         // again, with the entry the user clicked since still selected.
-        const int count = int(m_form->RecentFiles().size());
+        const int count = int(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size());
         auto *clear = recent->findChild<QAction *>("btnClearRecentFiles");
         QVERIFY(clear);
         for (int round = 0; round < 2; ++round) {
@@ -1674,15 +1718,15 @@ private slots:
             clear->trigger();
             QCOMPARE(answer.Texts, QStringList("Clear recent Files?"));
         }
-        QCOMPARE(m_form->RecentFiles().size(), count);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.size(), count);
         QCOMPARE(recent->topLevelItem(0)->text(0), a);
         QCOMPARE(recent->selectedItems(), QList{recent->topLevelItem(1)});
         QCOMPARE(recent->currentItem(), recent->topLevelItem(1));
         {
             TModalReply answer(press(QMessageBox::Yes));
-            m_form->ClearRecentFiles();
+            TMainAssembly::Recent(*m_form)->ClearRecentFiles();
         }
-        QVERIFY(m_form->RecentFiles().isEmpty());
+        QVERIFY(TMainAssembly::Host(*m_form).Workbench.SessionFiles().Mru.isEmpty());
         QCOMPARE(recent->topLevelItemCount(), 0);
     }
 
@@ -1694,7 +1738,7 @@ private slots:
         QVERIFY(open("last-b.php", "b"));
         m_form->New(); // never saved: not kept
         // A recent file that is gone is dropped at closing.
-        m_form->AddRecentFile(path("last-gone.php"));
+        TMainAssembly::Host(*m_form).Documents.AddRecentFile(path("last-gone.php"));
         m_form->ActivateDocument(a);
         QVERIFY(m_form->close());
         const QString userData = m_config.path() + "/Tarvelo 2008/";

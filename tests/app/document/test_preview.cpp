@@ -9,15 +9,19 @@
 #include "../../ModalReply.h"
 #include "../../ProcessMemory.h"
 #include "../../WebEngineTestMain.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uElidedToolButton.h"
 #include "app/document/uPreviewRuler.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainHelp.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/commands/uMainPrint.h"
+#include "app/mainform/commands/uMainPrintCommands.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/uExporters.h"
 #include "shell/uPhpRun.h"
 #include "shell/uPreviewPaths.h"
@@ -26,6 +30,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uPhpMessageList.h"
@@ -147,7 +152,7 @@ class TestPreview : public QObject
         writeFile(path(name), text);
         if (!m_form->OpenDocument(path(name)))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
     static TDocumentPreview *preview(TMainChildForm *window)
@@ -157,16 +162,18 @@ class TestPreview : public QObject
 
     void set(const char *name, const QVariant &value)
     {
-        QVERIFY2(m_form->Settings().SetValue(QLatin1String(name), value), name);
+        QVERIFY2(
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(QLatin1String(name), value),
+            name);
     }
 
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     // Runs the document in its window and waits for the run to end.
@@ -182,7 +189,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         m_form = new TMainForm(QStringList());
-        m_form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
         // Starting the program does not start the web engine: the first page shown does.
@@ -220,7 +227,7 @@ private slots:
         QCOMPARE(p->edURL->text(), QUrl::fromLocalFile(output).toString());
         QVERIFY(window->TempFiles().contains(output));
         QVERIFY(window->TempFiles().contains(path("run/Tarvelo_output_tmp.php")));
-        QCOMPARE(m_form->Host().Tools->CompilerOutput()->Count(), 0);
+        QCOMPARE(TMainAssembly::Host(*m_form).Tools->CompilerOutput()->Count(), 0);
 
         p->btn_edit()->click();
         QVERIFY(!p->PreviewShown());
@@ -231,10 +238,10 @@ private slots:
         runInWindow(window);
         QVERIFY(!p->PreviewShown());
         QVERIFY(p->btn_edit()->isChecked());
-        QVERIFY(m_form->Host().Tools->CompilerOutput()->Count() > 0);
-        QCOMPARE(m_form->Host().Tools->CompilerOutput()->Messages().first().Kind,
+        QVERIFY(TMainAssembly::Host(*m_form).Tools->CompilerOutput()->Count() > 0);
+        QCOMPARE(TMainAssembly::Host(*m_form).Tools->CompilerOutput()->Messages().first().Kind,
                  QString("Parse error"));
-        QVERIFY(m_form->DockableWindow("frmDockDebugPHP_1")->isVisible());
+        QVERIFY(TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockDebugPHP_1")->isVisible());
 
         // The copies go with the window.
         window->EditMemo()->SetModified(false);
@@ -496,7 +503,7 @@ private slots:
                      qPrintable(notice->text()));
         }
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_form->Documents().size(), 2);
+        QCOMPARE(TMainAssembly::Documents(*m_form).size(), 2);
         QVERIFY(other->EditMemo()->Modified());
         QVERIFY(other->EditMemo()->text().endsWith("// unsaved"));
         QVERIFY(p->PreviewShown());
@@ -575,10 +582,10 @@ private slots:
         TDocumentPreview *p = preview(window);
         QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
         QVERIFY(item);
-        QStringList &history = m_form->SessionFiles().DebugArguments;
+        QStringList &history = TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments;
         history = {"old=1", "A=1&b=2"};
         QStringList earlier{"Notice: a message of an earlier run"};
-        m_form->Host().Tools->ParsePhpOutput(earlier, QString(), window);
+        TMainAssembly::Host(*m_form).Tools->ParsePhpOutput(earlier, QString(), window);
 
         auto dialog = [](QWidget *modal) { return modal->findChild<QComboBox *>("cb_arguments"); };
         auto runWith = [&](QList<TModalReply::Handler> handlers) {
@@ -652,7 +659,7 @@ private slots:
     {
         set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
         const auto restore = qScopeGuard([this] {
-            m_form->SessionFiles().DebugArguments.clear();
+            TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments.clear();
             set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php-cgi"));
         });
         TMainChildForm *window =
@@ -660,7 +667,7 @@ private slots:
         TDocumentPreview *p = preview(window);
         QAction *item = m_form->findChild<QAction *>("MenuItemRunDebugParameters");
         QVERIFY(item);
-        m_form->SessionFiles().DebugArguments.clear();
+        TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments.clear();
         const QString output = path("words/Tarvelo_output_tmp.htm");
         const QString copy = path("words/Tarvelo_output_tmp.php");
         auto typeAndOk = [](const QString &keys) {
@@ -699,7 +706,7 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(output));
         QVERIFY(!QFileInfo::exists(copy));
-        QCOMPARE(m_form->SessionFiles().DebugArguments,
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.SessionFiles().DebugArguments,
                  QStringList({"x 'y z", "a 'b c' \"\" d\\ e"}));
     }
 
@@ -722,10 +729,10 @@ private slots:
 
         TMainChildForm *window = open("htdocs/site/a.php", "<?php echo 'served ', 2 + 3;\n");
         TDocumentPreview *p = preview(window);
-        const int before = m_form->PreviewCounter();
+        const int before = TMainAssembly::PreviewCounter(*m_form);
         p->btn_localhost()->click();
         const QString first = root + QStringLiteral("site/a.php_tarv_tmp%1.php").arg(before + 1);
-        QCOMPARE(m_form->PreviewCounter(), before + 1);
+        QCOMPARE(TMainAssembly::PreviewCounter(*m_form), before + 1);
         QVERIFY(QFileInfo::exists(first));
         const QUrl address(QStringLiteral("http://127.0.0.1:%1/site/a.php_tarv_tmp%2.php")
                                .arg(port)
@@ -738,7 +745,7 @@ private slots:
 
         // The next preview: a new name, the first copy deleted.
         p->btn_localhost()->click();
-        QCOMPARE(m_form->PreviewCounter(), before + 2);
+        QCOMPARE(TMainAssembly::PreviewCounter(*m_form), before + 2);
         QVERIFY(!QFileInfo::exists(first));
         QVERIFY(
             QFileInfo::exists(root + QStringLiteral("site/a.php_tarv_tmp%1.php").arg(before + 2)));
@@ -777,7 +784,7 @@ private slots:
         m_form->New();
         {
             TModalReply answer({closeModal, closeModal});
-            preview(m_form->ActiveDocument())->btn_localhost()->click();
+            preview(TMainAssembly::ActiveDocument(*m_form))->btn_localhost()->click();
             QTRY_COMPARE(answer.Seen, 2);
             QCOMPARE(
                 answer.Text,
@@ -813,9 +820,12 @@ private slots:
         const QColor commentColor = lexer->color(commentStyle);
         QVERIFY2(commentColor != echoColor, qPrintable(commentColor.name()));
 
-        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Html), path("export/out.html")));
-        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Rtf), path("export/out.rtf")));
-        QVERIFY(m_form->ExportActiveDocument(int(TExportFormat::Tex), path("export/out.tex")));
+        QVERIFY(TMainAssembly::PrintCommands(*m_form)->ExportActiveDocument(
+            int(TExportFormat::Html), path("export/out.html")));
+        QVERIFY(TMainAssembly::PrintCommands(*m_form)->ExportActiveDocument(
+            int(TExportFormat::Rtf), path("export/out.rtf")));
+        QVERIFY(TMainAssembly::PrintCommands(*m_form)->ExportActiveDocument(
+            int(TExportFormat::Tex), path("export/out.tex")));
 
         const QString html = QString::fromUtf8(readFile(path("export/out.html")));
         QVERIFY(
@@ -883,7 +893,7 @@ private slots:
             TDocumentPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            if (!PrintDocumentWindow(m_form, window, &printer))
+            if (!PrintDocumentWindow(TMainAssembly::Host(*m_form).Workbench, window, &printer))
                 return {};
             QProcess reader;
             reader.start(pdftotext, {"-layout", pdf, "-"});
@@ -935,13 +945,13 @@ private slots:
             open("print/mixed.php", "<html><body>\n<p>(x) text</p>\n<?php echo f('a'); ?>\n"
                                     "<style>p { color: blue }</style>\n</body></html>\n");
         QsciScintilla *editor = window->EditMemo();
-        TWebBase *web = m_form->Highlighters()->WebHtml;
+        TWebBase *web = TMainAssembly::Host(*m_form).Workbench.Highlighters()->WebHtml;
         set("cb_intelligent_highlighter.Checked", true);
         auto printPdf = [&](const QString &pdf) {
             TDocumentPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            return PrintDocumentWindow(m_form, window, &printer);
+            return PrintDocumentWindow(TMainAssembly::Host(*m_form).Workbench, window, &printer);
         };
         // A mark of the editor's own over the first line, in a colour nothing else has.
         using S = QsciScintillaBase;
@@ -956,7 +966,8 @@ private slots:
         QVERIFY(print);
         for (const bool greying : {true, false}) {
             set("cb_intelligent_highlighter_color.Checked", greying);
-            m_form->Highlighters()->ApplyInactiveCodeColors(m_form->Settings());
+            TMainAssembly::Host(*m_form).Workbench.Highlighters()->ApplyInactiveCodeColors(
+                TMainAssembly::Host(*m_form).Workbench.Settings());
             editor->setCursorPosition(2, 8);
             editor->setFocus();
             QCOMPARE(web->ActiveHighlighterSwitch(), greying);
@@ -1046,7 +1057,7 @@ private slots:
         TMainChildForm *window =
             open("lookup/a.php", "<?php\n$x = Str_Replace('a', 'b', $y);\nno_such_function();\n");
         window->EditMemo()->setCursorPosition(1, 8);
-        THelpPanel *panel = m_form->HelpPanel();
+        THelpPanel *panel = TMainAssembly::Preview(*m_form)->HelpPanel();
         QAction *lookup = m_form->findChild<QAction *>("MenuItemHelpSearchPHP");
         QVERIFY(lookup);
         QCOMPARE(lookup->shortcut(), QKeySequence(Qt::Key_F1));
@@ -1056,10 +1067,10 @@ private slots:
         QVERIFY(waitForPage(panel->BrowserHelpPHP(), [&](const QUrl &u) { return u == page; }));
         QCOMPARE(bodyText(panel->BrowserHelpPHP()).trimmed(),
                  QString("str_replace from the folder"));
-        QVERIFY(m_form->DockableWindow("frmDockHelp_1")->isVisible());
+        QVERIFY(TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->isVisible());
         QTRY_VERIFY(!panel->TimerHelp->isActive());
         QVERIFY(panel->PanelError()->isHidden());
-        QTRY_COMPARE(m_form->HelpCommands()->LastHelpUrl(), page.toString());
+        QTRY_COMPARE(TMainAssembly::HelpCommands(*m_form)->LastHelpUrl(), page.toString());
 
         // A word the manual lacks.
         window->EditMemo()->setCursorPosition(2, 3);
@@ -1110,7 +1121,7 @@ private slots:
         QVERIFY(!panel->PanelError()->isHidden());
 
         // Reopened, the panel returns to the last page it showed.
-        QCOMPARE(m_form->HelpCommands()->LastHelpUrl(), chmPage.toString());
+        QCOMPARE(TMainAssembly::HelpCommands(*m_form)->LastHelpUrl(), chmPage.toString());
         m_form->OpenPhpManualPage("FuncRef");
         QVERIFY(waitForPage(panel->BrowserHelpPHP(), [](const QUrl &u) {
             return u == QUrl("chm://manual/en/funcref.html");
@@ -1132,14 +1143,14 @@ private slots:
             QCOMPARE(notice, QString("The PHP manual could not be found! "));
         }
         // No manual, or a missing one: F1 shows the notice and the preferences, no panel.
-        m_form->DockableWindow("frmDockHelp_1")->hide();
+        TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->hide();
         for (const QString &manual : {QString(), path("missing.chm")}) {
             set("edtHelpPHP.Text", manual);
             notice.clear();
             TModalReply answer({recordNotice, closeModal});
             lookup->trigger();
             QCOMPARE(notice, QString("The PHP manual could not be found! "));
-            QVERIFY(!m_form->DockableWindow("frmDockHelp_1")->isVisible());
+            QVERIFY(!TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->isVisible());
         }
 
         // F1 on an empty line looks nothing up: the panel says so, no dialog.
@@ -1176,7 +1187,7 @@ private slots:
             writeFile(path("big.chm"), QByteArray(5245542, '\0'));
         set("edtHelpPHP.Text", manual.isEmpty() ? manual : path(manual));
         QMenu *php = m_form->findChild<QMenu *>("itemMenu_phpmanual");
-        QMenu *panel = m_form->HelpPanel()->PopupMenuPanelManual();
+        QMenu *panel = TMainAssembly::Preview(*m_form)->HelpPanel()->PopupMenuPanelManual();
         emit php->aboutToShow();
         emit panel->aboutToShow();
         for (const char *name : {"MenuItemHelpSearchPHPTOC", "MenuItemHelpSearchPHPGettingStarted",

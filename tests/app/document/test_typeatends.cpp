@@ -4,6 +4,7 @@
 #include "../../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/ui/editor/uCodeEditor.h"
 
 #include <QApplication>
@@ -51,11 +52,11 @@ private slots:
 
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
     void typeAtEnds_data()
@@ -95,7 +96,7 @@ private slots:
         const QString path = m_files.path() + QLatin1Char('/') + name;
         writeAll(path, text);
         QVERIFY(m_form->OpenDocument(path));
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         QVERIFY(window);
         TCodeEditor *editor = window->EditMemo();
         QVERIFY(QTest::qWaitForWindowActive(m_form));

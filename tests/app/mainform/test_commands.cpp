@@ -1,6 +1,7 @@
 // The main window's items against their handlers: every menu, toolbar and popup item of the real
 // window has a handler, and every handler bound by name found its item.
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/uCommandNames.h"
 
@@ -126,7 +127,7 @@ private slots:
     void everyItemHasAHandlerAndEveryHandlerAnItem()
     {
         TMainForm form{QStringList()};
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -137,7 +138,8 @@ private slots:
         for (const char *name : kBoundAhead)
             boundAhead << QLatin1String(name);
         const TCommandReport report =
-            checkCommands(&form, form.MDIArea(), *form.Binder(), notYetBuilt, boundAhead);
+            checkCommands(&form, TMainAssembly::MDIArea(form), *TMainAssembly::Binder(form),
+                          notYetBuilt, boundAhead);
         qInfo().noquote() << report.ItemCount << "items;" << notYetBuilt.size()
                           << "not built yet:" << notYetBuilt.join(QLatin1Char(' '));
         if (!report.ItemsWithoutHandler.isEmpty())
@@ -153,14 +155,15 @@ private slots:
                  qPrintable("handlers bound to no item: " + report.HandlersWithoutItem.join(' ')));
         // An item that got its handler leaves the list of those not built yet.
         QStringList builtNow;
-        for (const QAction *item : windowItems(&form, form.MDIArea())) {
-            if (form.Binder()->IsBound(item) && notYetBuilt.contains(item->objectName()))
+        for (const QAction *item : windowItems(&form, TMainAssembly::MDIArea(form))) {
+            if (TMainAssembly::Binder(form)->IsBound(item) &&
+                notYetBuilt.contains(item->objectName()))
                 builtNow << item->objectName();
         }
         QVERIFY2(builtNow.isEmpty(),
                  qPrintable("bound now, take off the not-built list: " + builtNow.join(' ')));
         for (const QString &name : boundAhead)
-            QVERIFY2(form.Binder()->Items(name.toLatin1().constData()).isEmpty(),
+            QVERIFY2(TMainAssembly::Binder(form)->Items(name.toLatin1().constData()).isEmpty(),
                      qPrintable(name + " is shown now: take it off the bound-ahead list"));
         form.close();
     }

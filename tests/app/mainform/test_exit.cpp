@@ -9,10 +9,14 @@
 #include "../../ProcessMemory.h"
 #include "../../ProgramLog.h"
 #include "../../debugger/XdebugPeers.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEventLog.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -189,46 +193,49 @@ private slots:
         pageFile.close();
 
         TMainForm form;
-        form.CreateProgramForms();
+        TMainAssembly::CreateProgramForms(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The page is named once the window is up: this test makes no browser of its own.
-        QDockWidget *database = form.DockableWindow("frmDockDB_1");
+        QDockWidget *database = TMainAssembly::Layouts(form)->DockableWindow("frmDockDB_1");
         QVERIFY(database);
         form.addDockWidget(Qt::LeftDockWidgetArea, database);
         database->show();
-        QVERIFY(
-            form.Settings().SetValue("edt_database.Text", QUrl::fromLocalFile(page).toString()));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "edt_database.Text", QUrl::fromLocalFile(page).toString()));
         for (QDockWidget *window :
-             {static_cast<QDockWidget *>(form.DebugCommands()->frmXdebugEventLog()),
-              static_cast<QDockWidget *>(form.DebugCommands()->frmXdebugContextVariables())}) {
+             {static_cast<QDockWidget *>(TMainAssembly::DebugCommands(form)->frmXdebugEventLog()),
+              static_cast<QDockWidget *>(
+                  TMainAssembly::DebugCommands(form)->frmXdebugContextVariables())}) {
             form.addDockWidget(Qt::BottomDockWidgetArea, window);
             window->show();
             window->setFloating(true);
             QVERIFY(window->isFloating() && window->isVisible());
         }
         m_debugPort = freeSettingsPort();
-        QVERIFY(form.Settings().SetValue("up_xdebug_listenport.Position", m_debugPort));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().SetValue(
+            "up_xdebug_listenport.Position", m_debugPort));
         QVERIFY(form.close());
         // No splash: the main window is the first window the test looks for.
-        QFile marker(TMainForm::UserDataFolder() + "nosplashscreen.dat");
+        QFile marker(TMainAssembly::UserDataFolder() + "nosplashscreen.dat");
         QVERIFY(marker.open(QIODevice::WriteOnly));
 
         QVERIFY(m_debugConfig.isValid());
         qputenv("XDG_CONFIG_HOME", m_debugConfig.path().toUtf8());
         {
             TMainForm debugging;
-            debugging.CreateProgramForms();
-            QVERIFY(debugging.Settings().SetValue("edt_php_debug.Text", "php-cgi"));
+            TMainAssembly::CreateProgramForms(debugging);
+            QVERIFY(TMainAssembly::Host(debugging).Workbench.Settings().SetValue(
+                "edt_php_debug.Text", "php-cgi"));
             do
                 m_debugConfigPort = freeSettingsPort();
             while (m_debugConfigPort == m_debugPort);
-            QVERIFY(
-                debugging.Settings().SetValue("up_xdebug_listenport.Position", m_debugConfigPort));
+            QVERIFY(TMainAssembly::Host(debugging).Workbench.Settings().SetValue(
+                "up_xdebug_listenport.Position", m_debugConfigPort));
             debugging.show();
             QVERIFY(QTest::qWaitForWindowExposed(&debugging));
             QVERIFY(debugging.close());
-            QFile noSplash(TMainForm::UserDataFolder() + "nosplashscreen.dat");
+            QFile noSplash(TMainAssembly::UserDataFolder() + "nosplashscreen.dat");
             QVERIFY(noSplash.open(QIODevice::WriteOnly));
         }
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());

@@ -4,6 +4,7 @@
 #include "../../ModalReply.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/uDocumentArea.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uFileNames.h"
@@ -11,6 +12,9 @@
 #include "shell/fileass.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,7 +124,7 @@ private slots:
     std::unique_ptr<TMainForm> takingForm(TInstanceGuard &guard)
     {
         auto form = std::make_unique<TMainForm>(QStringList());
-        form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*form);
         QSignalSpy startup(form.get(), &TMainForm::startupDocumentsDone);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -132,7 +136,7 @@ private slots:
         if (!gate)
             return nullptr;
         gate->start(0);
-        if (!QTest::qWaitFor([&] { return form->HandOverGateOpen(); }))
+        if (!QTest::qWaitFor([&] { return TMainAssembly::HandOverGateOpen(*form); }))
             return nullptr;
         if (guard.AlreadyRunning(kGuardName, false, true, {}))
             return nullptr;
@@ -227,7 +231,7 @@ private slots:
         QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
         QTRY_VERIFY_WITH_TIMEOUT(form->IsDocumentOpen(names[1]), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, 20000);
-        QTRY_VERIFY(!form->OpeningFiles());
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*form));
         QTest::qWait(200);
         QCOMPARE(reply.Seen, 1);
         QCOMPARE(reply.Texts.size(), 1);
@@ -257,11 +261,12 @@ private slots:
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(name));
         QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
-        QTRY_VERIFY(form->IsDocumentOpen(FileNameFromBytes(name)) && !form->OpeningFiles());
-        TMainChildForm *window = form->ActiveDocument();
+        QTRY_VERIFY(form->IsDocumentOpen(FileNameFromBytes(name)) &&
+                    !TMainAssembly::OpeningFiles(*form));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*form);
         QVERIFY2(window->windowTitle().contains("/caf\\xE9.php"),
                  qPrintable(window->windowTitle()));
-        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QTabBar *tabs = TMainAssembly::DocumentArea(*form)->TabBar();
         QVERIFY(tabs);
         QVERIFY2(tabs->tabText(tabs->currentIndex()).contains("caf\\xE9.php"),
                  qPrintable(tabs->tabText(tabs->currentIndex())));
@@ -299,7 +304,7 @@ private slots:
         QVERIFY(form);
 
         // The start-up's new document stays before them.
-        const int before = int(form->Documents().size());
+        const int before = int(TMainAssembly::Documents(*form).size());
         QStringList paths;
         constexpr int kCount = 60;
         for (int i = 0; i < kCount; ++i) {
@@ -316,15 +321,16 @@ private slots:
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
         QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
-        QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + kCount, 30000);
-        QTRY_VERIFY(!form->OpeningFiles());
+        QTRY_COMPARE_WITH_TIMEOUT(int(TMainAssembly::Documents(*form).size()), before + kCount,
+                                  30000);
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*form));
 
-        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QTabBar *tabs = TMainAssembly::DocumentArea(*form)->TabBar();
         QVERIFY(tabs);
         QCOMPARE(tabs->count(), before + kCount);
         for (int i = 0; i < kCount; ++i)
             QCOMPARE(tabs->tabText(before + i), QStringLiteral("f%1.php").arg(i));
-        TMainChildForm *last = form->ActiveDocument();
+        TMainChildForm *last = TMainAssembly::ActiveDocument(*form);
         QVERIFY(last);
         QCOMPARE(last->DocumentName(), paths.last());
         QCOMPARE(tabs->currentIndex(), before + kCount - 1);
@@ -335,21 +341,23 @@ private slots:
         QVERIFY2(info->text().contains(QStringLiteral("/last/")), qPrintable(info->text()));
         QVERIFY(!format->text().isEmpty());
         // The code manager's current file is the last document's: making it so changes nothing.
-        QVERIFY(!form->CodeManager()->SetActiveEditor(last->EditMemo()));
+        QVERIFY(!TMainAssembly::Host(*form).Code->CodeManager()->SetActiveEditor(last->EditMemo()));
         QStringList recent = paths;
         std::reverse(recent.begin(), recent.end());
-        QCOMPARE(form->RecentFiles(), recent.mid(0, RecentFilesMaxItems));
+        QCOMPARE(TMainAssembly::Host(*form).Workbench.SessionFiles().Mru,
+                 recent.mid(0, RecentFilesMaxItems));
 
         // The tab before it, chosen, shows its own document.
         // (chosen on the bar as a click does: under load the offscreen bar may not have scrolled
         // the tab into view yet)
         tabs->setCurrentIndex(before + kCount - 2);
-        TMainChildForm *other = form->ActiveDocument();
+        TMainChildForm *other = TMainAssembly::ActiveDocument(*form);
         QVERIFY(other && other != last);
         QCOMPARE(other->DocumentName(), paths.at(kCount - 2));
         QTRY_VERIFY2(info->text().contains(QStringLiteral("/other/")), qPrintable(info->text()));
         QVERIFY(other->EditMemo()->lexer());
-        QVERIFY(!form->CodeManager()->SetActiveEditor(other->EditMemo()));
+        QVERIFY(
+            !TMainAssembly::Host(*form).Code->CodeManager()->SetActiveEditor(other->EditMemo()));
 
         QVERIFY(form->close());
     }
@@ -362,7 +370,7 @@ private slots:
         TInstanceGuard guard;
         std::unique_ptr<TMainForm> form = takingForm(guard);
         QVERIFY(form);
-        const int before = int(form->Documents().size());
+        const int before = int(TMainAssembly::Documents(*form).size());
         QStringList paths;
         for (int i = 0; i < 4; ++i) {
             // The last one is a style sheet: the status bar shows its attribute at the caret.
@@ -375,10 +383,10 @@ private slots:
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(paths));
         QCOMPARE(takeAnswer(sender), QByteArray("\x06"));
-        QTRY_COMPARE_WITH_TIMEOUT(int(form->Documents().size()), before + 4, 30000);
-        QTRY_VERIFY(!form->OpeningFiles());
+        QTRY_COMPARE_WITH_TIMEOUT(int(TMainAssembly::Documents(*form).size()), before + 4, 30000);
+        QTRY_VERIFY(!TMainAssembly::OpeningFiles(*form));
         QList<QPointer<TMainChildForm>> windows;
-        for (TMainChildForm *window : form->Documents().mid(before))
+        for (TMainChildForm *window : TMainAssembly::Documents(*form).mid(before))
             windows.append(window);
         auto *attribute = form->findChild<QLabel *>("AttributeLabel");
         QVERIFY(attribute);
@@ -387,12 +395,12 @@ private slots:
 
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTabBar *tabs = form->DocumentArea()->TabBar();
+        QTabBar *tabs = TMainAssembly::DocumentArea(*form)->TabBar();
         QVERIFY(tabs);
         QTRY_VERIFY(tabs->isVisible());
         for (int i : {0, 3, 2, 1}) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(before + i).center());
-            QCOMPARE(form->ActiveDocument(), windows[i].data());
+            QCOMPARE(TMainAssembly::ActiveDocument(*form), windows[i].data());
             QVERIFY(windows[i]->isMaximized());
             QTRY_COMPARE(QApplication::focusWidget(),
                          static_cast<QWidget *>(windows[i]->EditMemo()));
@@ -408,19 +416,19 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(!windows[1]);
-        QCOMPARE(int(form->Documents().size()), before + 3);
-        TMainChildForm *active = form->ActiveDocument();
+        QCOMPARE(int(TMainAssembly::Documents(*form).size()), before + 3);
+        TMainChildForm *active = TMainAssembly::ActiveDocument(*form);
         QVERIFY(active && active->isMaximized());
 
         active->showNormal();
-        for (TMainChildForm *window : form->Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(*form))
             QTRY_VERIFY(!window->isMaximized());
-        QCOMPARE(form->ActiveDocument(), active);
+        QCOMPARE(TMainAssembly::ActiveDocument(*form), active);
 
         form->findChild<QAction *>("MenuItemWindowTileVertical")->trigger();
-        const QRect area = form->DocumentArea()->viewport()->rect();
+        const QRect area = TMainAssembly::DocumentArea(*form)->viewport()->rect();
         QList<QRect> shown;
-        for (TMainChildForm *window : form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*form)) {
             QVERIFY(window->isVisible());
             QVERIFY(area.contains(window->geometry()));
             QVERIFY(!shown.contains(window->geometry()));

@@ -7,6 +7,7 @@
 #include "app/document/MainCld.h"
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/uLanguages.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -21,6 +22,8 @@
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 
@@ -53,7 +56,7 @@ class TestMainForm : public QObject
     static QStringList documentNames(TMainForm *form)
     {
         QStringList names;
-        for (TMainChildForm *window : form->Documents())
+        for (TMainChildForm *window : TMainAssembly::Documents(*form))
             names.append(window->File().FFileName);
         return names;
     }
@@ -70,7 +73,7 @@ private slots:
         QFile(own).open(QIODevice::WriteOnly);
         QFile(handed).open(QIODevice::WriteOnly);
         auto *form = new TMainForm(QStringList{own});
-        form->CreateProgramForms();
+        TMainAssembly::CreateProgramForms(*form);
         // The timers of the command-line file and of the hand-over gate fire when this test says:
         // no event has been handled yet, so neither has fired.
         auto *openParam = form->findChild<QTimer *>("TimerOpenParam");
@@ -92,7 +95,8 @@ private slots:
         QVERIFY(!form->findChild<QTreeWidget *>("WebSyntaxCheckList"));
         QVERIFY(
             form->findChild<QDockWidget *>("frmWebSyntaxCheck")
-                ->isAncestorOf(form->CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()));
+                ->isAncestorOf(
+                    TMainAssembly::CodeCommands(*form)->frmWebSyntaxCheck()->WebSyntaxCheckList()));
 
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();
@@ -104,7 +108,7 @@ private slots:
             QVERIFY2(control && control->isVisible(), name);
         }
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        QVERIFY(form->SettingsApplied());
+        QVERIFY(TMainAssembly::Host(*form).Workbench.SettingsApplied());
         QVERIFY(form->menuBar()->actions().size() >= 10);
         QVERIFY(form->statusBar()->isVisible());
         QVERIFY(form->findChild<QToolBar *>("ToolbarStandard"));
@@ -114,38 +118,38 @@ private slots:
         // The gate is closed in the first seconds: handed-over files wait for it, the program's
         // own file opens after a second without them, and they open when the gate does. A file
         // that cannot be opened is reported.
-        QVERIFY(!form->HandOverGateOpen());
+        QVERIFY(!TMainAssembly::HandOverGateOpen(*form));
         const QString refused = files.path() + "/large.php";
         QFile(refused).open(QIODevice::WriteOnly);
         QVERIFY(QFile::resize(refused, kMaxDocumentBytes + 1));
         form->AcceptFileParameter(handed);
         form->AcceptFileParameter(refused);
-        QCOMPARE(form->PendingFiles(), QStringList({handed, refused}));
-        QVERIFY(form->Documents().isEmpty());
+        QCOMPARE(TMainAssembly::PendingFiles(*form), QStringList({handed, refused}));
+        QVERIFY(TMainAssembly::Documents(*form).isEmpty());
         openParam->start(0);
         QTRY_COMPARE(documentNames(form), QStringList{own});
-        QCOMPARE(form->PendingFiles(), QStringList({handed, refused}));
+        QCOMPARE(TMainAssembly::PendingFiles(*form), QStringList({handed, refused}));
         {
             TModalReply answer(press(QMessageBox::Ok));
             gate->start(0);
-            QTRY_VERIFY(form->HandOverGateOpen());
+            QTRY_VERIFY(TMainAssembly::HandOverGateOpen(*form));
             QTRY_COMPARE(answer.Seen, 1);
             QVERIFY2(
                 answer.Text.startsWith(refused + " cannot be opened!\n\nThe file is too large"),
                 qPrintable(answer.Text));
         }
         QCOMPARE(documentNames(form), QStringList({own, handed}));
-        QVERIFY(form->PendingFiles().isEmpty());
+        QVERIFY(TMainAssembly::PendingFiles(*form).isEmpty());
 
         // Temporary files of the run are deleted at closing.
         const QString temp = files.path() + "/t.tmp";
         QFile(temp).open(QIODevice::WriteOnly);
-        form->TemporaryFiles().append(temp);
+        form->TempFiles().append(temp);
 
         QVERIFY(form->close());
-        QVERIFY(form->IsClosing());
+        QVERIFY(TMainAssembly::Host(*form).Workbench.IsClosing());
         QVERIFY(!QFile::exists(temp));
-        QVERIFY(form->TemporaryFiles().isEmpty());
+        QVERIFY(form->TempFiles().isEmpty());
         QVERIFY(DockWindowList.isEmpty());
         delete form;
 
@@ -192,14 +196,14 @@ private slots:
         // No listener at the start (the port the settings name may be busy): the test starts one
         // on a free port. The break shows the line, not the script's output page.
         TSettingsStore settings;
-        const TSettingsLoadResult read = settings.LoadFromFile(TMainForm::SettingsFileName());
+        const TSettingsLoadResult read = settings.LoadFromFile(TMainAssembly::SettingsFileName());
         const int port = freeSettingsPort();
         QVERIFY(settings.SetValue("chkxDebugServer.Checked", false));
         QVERIFY(settings.SetValue("chkxDebugShowOutput.Checked", false));
         QVERIFY(settings.SetValue("up_xdebug_listenport.Position", port));
         auto *form = new TMainForm();
-        form->UseReadSettings(std::move(settings), read);
-        form->CreateProgramForms();
+        TMainAssembly::UseReadSettings(*form, std::move(settings), read);
+        TMainAssembly::CreateProgramForms(*form);
         QSignalSpy startup(form, &TMainForm::startupDocumentsDone);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -209,7 +213,7 @@ private slots:
         QVERIFY(form->OpenDocument(plain));
 
         // The page in the window's own browser.
-        TMainChildForm *pageWindow = form->Documents().value(1);
+        TMainChildForm *pageWindow = TMainAssembly::Documents(*form).value(1);
         QVERIFY(pageWindow && pageWindow->File().FFileName == page);
         form->ActivateDocument(pageWindow);
         TDocumentPreview *preview = pageWindow->Preview();
@@ -221,14 +225,15 @@ private slots:
                                   30000);
 
         // A debug session stopped on the script's second line, its event log floating.
-        TMainFormDebugCommands *debug = form->DebugCommands();
+        TMainFormDebugCommands *debug = TMainAssembly::DebugCommands(*form);
         QVERIFY(!debug->WebXdebugServer()->Listening());
         debug->WebXdebugServer()->SetListenPort(port);
         QVERIFY(debug->WebXdebugServer()->Start());
         QTRY_VERIFY_WITH_TIMEOUT(debug->WebXdebugServer()->Listening(), WaitMs);
-        form->addDockWidget(Qt::BottomDockWidgetArea, form->DebugCommands()->frmXdebugEventLog());
-        form->DebugCommands()->frmXdebugEventLog()->show();
-        form->DebugCommands()->frmXdebugEventLog()->setFloating(true);
+        form->addDockWidget(Qt::BottomDockWidgetArea,
+                            TMainAssembly::DebugCommands(*form)->frmXdebugEventLog());
+        TMainAssembly::DebugCommands(*form)->frmXdebugEventLog()->show();
+        TMainAssembly::DebugCommands(*form)->frmXdebugEventLog()->setFloating(true);
         FakeEngine engine{quint16(port)};
         engine.Held = {"run"};
         engine.AnswerAll();
@@ -242,7 +247,7 @@ private slots:
                     PathToFileUri(script).toUtf8() +
                     "\" lineno=\"2\"></xdebug:message></response>");
         QTRY_COMPARE_WITH_TIMEOUT(debug->SynEditManager()->RunMark().Line, 2, WaitMs);
-        TMainChildForm *scriptWindow = form->Documents().value(0);
+        TMainChildForm *scriptWindow = TMainAssembly::Documents(*form).value(0);
         QVERIFY(scriptWindow && scriptWindow->File().FFileName == script);
         QVERIFY(debug->SynEditManager()->RunMark().Editor == scriptWindow->EditMemo());
         QCOMPARE(debug->SessionCount(), 1);
@@ -254,9 +259,9 @@ private slots:
                                                     : static_cast<QWidget *>(form),
                         Qt::Key_F4, Qt::AltModifier);
         QTRY_COMPARE(closed.size(), 1);
-        QVERIFY(form->IsClosing());
+        QVERIFY(TMainAssembly::Host(*form).Workbench.IsClosing());
         QVERIFY(!form->isVisible());
-        QCOMPARE(form->Documents().size(), 3);
+        QCOMPARE(TMainAssembly::Documents(*form).size(), 3);
         delete form;
         QVERIFY(!QFile::exists(copy));
     }

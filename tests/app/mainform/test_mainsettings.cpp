@@ -2,11 +2,15 @@
 #include "../../shell/TestFiles.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
 #include "tools/ui/uMainFormToolCommands.h"
+#include "workspace/projects/ui/uMainFormProjectCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,32 +31,34 @@ private slots:
     void init()
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        QFile::remove(TMainForm::SettingsFileName());
-        QFile::remove(TMainForm::SettingsFileName() + ".bak");
+        QFile::remove(TMainAssembly::SettingsFileName());
+        QFile::remove(TMainAssembly::SettingsFileName() + ".bak");
     }
 
     void restoredAtFirstShowAndSavedAtClose()
     {
-        QCOMPARE(TMainForm::SettingsFileName(), m_config.path() + "/tarvelo2008.xml");
-        writeAll(TMainForm::SettingsFileName(),
+        QCOMPARE(TMainAssembly::SettingsFileName(), m_config.path() + "/tarvelo2008.xml");
+        writeAll(TMainAssembly::SettingsFileName(),
                  "<Configuration><MainForm><chkAppUpdate_Checked>Y</chkAppUpdate_Checked>"
                  "<LastProjectIdx>2</LastProjectIdx></MainForm></Configuration>");
         TMainForm form;
-        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.ProjectIndex(), 1);
-        QVERIFY(form.Settings().Checked("chkAppUpdate.Checked"));
-        QVERIFY(form.Settings().Checked("chkxDebugServer.Checked")); // absent: default
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), 1);
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().Checked("chkAppUpdate.Checked"));
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings().Checked(
+            "chkxDebugServer.Checked")); // absent: default
 
-        form.Settings().SetValue("edt_port.Text", QStringLiteral("8080"));
-        form.SetProjectIndex(-1);
+        TMainAssembly::Host(form).Workbench.Settings().SetValue("edt_port.Text",
+                                                                QStringLiteral("8080"));
+        TMainAssembly::ProjectCommands(form)->SetProjectIndex(-1);
         QVERIFY(form.close());
-        const QByteArray saved = readAll(TMainForm::SettingsFileName());
+        const QByteArray saved = readAll(TMainAssembly::SettingsFileName());
         QVERIFY(saved.contains("<chkAppUpdate_Checked>TRUE</chkAppUpdate_Checked>"));
         QVERIFY(saved.contains("<edt_port_Text>8080</edt_port_Text>"));
         QVERIFY(saved.contains("<LastProjectIdx>0</LastProjectIdx>"));
-        QVERIFY(!QFile::exists(TMainForm::SettingsFileName() + ".bak"));
+        QVERIFY(!QFile::exists(TMainAssembly::SettingsFileName() + ".bak"));
     }
 
     // New documents are UTF-8 without a byte-order mark with LF line ends, unless the settings
@@ -81,14 +87,14 @@ private slots:
         QFETCH(int, lineEnding);
         QFETCH(QString, status);
         if (!settings.isEmpty())
-            writeAll(TMainForm::SettingsFileName(), settings);
+            writeAll(TMainAssembly::SettingsFileName(), settings);
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAction *newPhp = form.findChild<QAction *>("MenuItemFileNewPHP");
         QVERIFY(newPhp);
         newPhp->trigger();
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QVERIFY(window);
         QCOMPARE(window->File().FEncoding, encoding);
         QVERIFY(!window->File().FWithBom);
@@ -103,32 +109,33 @@ private slots:
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.ProjectIndex(), -1);
+        QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         // Defaults, but for the program paths that detection finds on this machine.
         TSettingsStore expected;
         TMainFormToolCommands::DetectPrograms(expected);
-        QVERIFY(form.Settings() == expected);
-        form.SetProjectIndex(2);
+        QVERIFY(TMainAssembly::Host(form).Workbench.Settings() == expected);
+        TMainAssembly::ProjectCommands(form)->SetProjectIndex(2);
         QVERIFY(form.close());
-        QVERIFY(
-            readAll(TMainForm::SettingsFileName()).contains("<LastProjectIdx>3</LastProjectIdx>"));
+        QVERIFY(readAll(TMainAssembly::SettingsFileName())
+                    .contains("<LastProjectIdx>3</LastProjectIdx>"));
     }
 
     void damagedFileIsKeptAndReported()
     {
         const QByteArray damaged("<Configuration><MainForm><edt_port_Text>81</edt_port_Text><chk");
-        writeAll(TMainForm::SettingsFileName(), damaged);
+        writeAll(TMainAssembly::SettingsFileName(), damaged);
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("81"));
-        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("81"));
+        QCOMPARE(readAll(TMainAssembly::SettingsFileName() + ".bak"), damaged);
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
         QVERIFY(box->text().contains(".bak"));
         box->close();
         QVERIFY(form.close());
-        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+        QCOMPARE(readAll(TMainAssembly::SettingsFileName() + ".bak"), damaged);
     }
 
     void unknownKeysAreKeptAndReported()
@@ -137,19 +144,20 @@ private slots:
         const QByteArray later("<Configuration><MainForm><edt_port_Text>82</edt_port_Text>"
                                "<chkFutureOption_Checked>TRUE</chkFutureOption_Checked>"
                                "</MainForm></Configuration>");
-        writeAll(TMainForm::SettingsFileName(), later);
+        writeAll(TMainAssembly::SettingsFileName(), later);
         TMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("82"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("82"));
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
         QVERIFY(box->text().contains(".bak"));
         QVERIFY(box->detailedText().contains("chkFutureOption_Checked"));
         box->close();
         QVERIFY(form.close());
-        QVERIFY(!readAll(TMainForm::SettingsFileName()).contains("chkFutureOption"));
-        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), later);
+        QVERIFY(!readAll(TMainAssembly::SettingsFileName()).contains("chkFutureOption"));
+        QCOMPARE(readAll(TMainAssembly::SettingsFileName() + ".bak"), later);
     }
 
     // The program reads the settings file once, before the main window is made (the interface
@@ -158,23 +166,24 @@ private slots:
     void settingsReadBeforehandAreTaken()
     {
         const QByteArray damaged("<Configuration><MainForm><edt_port_Text>83</edt_port_Text><chk");
-        writeAll(TMainForm::SettingsFileName(), damaged);
+        writeAll(TMainAssembly::SettingsFileName(), damaged);
         TSettingsStore read;
-        const TSettingsLoadResult result = read.LoadFromFile(TMainForm::SettingsFileName());
+        const TSettingsLoadResult result = read.LoadFromFile(TMainAssembly::SettingsFileName());
         QCOMPARE(result.status, TSettingsLoadResult::Damaged);
-        writeAll(TMainForm::SettingsFileName(), "<Configuration><MainForm><edt_port_Text>84"
-                                                "</edt_port_Text></MainForm></Configuration>");
+        writeAll(TMainAssembly::SettingsFileName(), "<Configuration><MainForm><edt_port_Text>84"
+                                                    "</edt_port_Text></MainForm></Configuration>");
         TMainForm form;
-        form.UseReadSettings(read, result);
+        TMainAssembly::UseReadSettings(form, read, result);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Settings().Text("edt_port.Text"), QString("83"));
+        QCOMPARE(TMainAssembly::Host(form).Workbench.Settings().Text("edt_port.Text"),
+                 QString("83"));
         auto *box = form.findChild<QMessageBox *>();
         QVERIFY(box);
         QVERIFY(box->text().contains(".bak"));
         box->close();
         QVERIFY(form.close());
-        QCOMPARE(readAll(TMainForm::SettingsFileName() + ".bak"), damaged);
+        QCOMPARE(readAll(TMainAssembly::SettingsFileName() + ".bak"), damaged);
     }
 
     // The colour scheme files are read after the window is first painted, and the missing ones
@@ -182,7 +191,7 @@ private slots:
     // stored colours all the same.
     void storedColourSchemesReachTheHighlighters()
     {
-        const QString folder = TMainForm::UserDataFolder() + QStringLiteral("Syntax");
+        const QString folder = TMainAssembly::UserDataFolder() + QStringLiteral("Syntax");
         QVERIFY(QDir().mkpath(folder));
         // Every web highlighter's file holds the PHP keywords' colour: the last one read wins.
         const QStringList files = {"/syntax_php2.dat", "/syntax_css2.dat", "/syntax_html2.dat",
@@ -196,7 +205,7 @@ private slots:
         {
             TMainForm form;
             form.show();
-            QCOMPARE(keyword(form.Highlighters()), red);
+            QCOMPARE(keyword(TMainAssembly::Host(form).Workbench.Highlighters()), red);
         }
         {
             TMainForm form;

@@ -7,7 +7,9 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentToolbar.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainEditCommands.h"
+#include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/commands/uWebUpdate.h"
 #include "codeintel/WebCodeManager.h"
 #include "debugger/uXdebugBreakpoints.h"
@@ -15,6 +17,9 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "workspace/search/ui/frmSearchReplace.h"
 #include "workspace/search/ui/uConfirmReplaceDialog.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
@@ -96,11 +101,11 @@ class TestSettingsPush : public QObject
         writeAll(path, bytes);
         if (!m_form->OpenDocument(path))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
     TXdebugBreakExceptions breakKinds() const
     {
-        return m_form->DebugCommands()
+        return TMainAssembly::DebugCommands(*m_form)
             ->WebXdebugServer()
             ->GetSessions()
             ->Breakpoints()
@@ -121,13 +126,13 @@ private slots:
 
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
-        m_form->Settings().Reset();
-        m_form->actSetChangesExecute();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
+        m_form->actSetChanges();
     }
 
     // Each completion box sets its own member and nothing else.
@@ -170,10 +175,10 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(int, option);
-        TWebCodeManager *manager = m_form->CodeManager();
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         for (const bool on : {true, false}) {
-            m_form->Settings().SetValue(setting + ".Checked", on);
-            m_form->actSetChangesExecute();
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(setting + ".Checked", on);
+            m_form->actSetChanges();
             const TCodeCompletionOptions options = manager->CompletionOptions();
             QCOMPARE(options.testFlag(TCodeCompletionOption(option)), on);
             // The keep-function pair is untouched by the others.
@@ -200,21 +205,22 @@ private slots:
         QFETCH(bool, closeBrace);
         QFETCH(bool, replaceKeyword);
         QFETCH(bool, addBrace);
-        TSettingsStore &s = m_form->Settings();
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue("chk_codemanager_completion_keep_function.Checked", keep);
         s.SetValue("chk_codemanager_completion_keepfunction_closebrace.Checked", closeBrace);
         // Pushed as the preferences push them; a new document window keeps them.
         m_form->actSetCodeManagerCompletionOptionsExecute();
         QVERIFY(open("k.php", "<?php\n"));
-        const TCodeCompletionOptions options = m_form->CodeManager()->CompletionOptions();
+        const TCodeCompletionOptions options =
+            TMainAssembly::Host(*m_form).Code->CodeManager()->CompletionOptions();
         QCOMPARE(options.testFlag(ccoReplaceKeyword), replaceKeyword);
         QCOMPARE(options.testFlag(ccoPhpAddClosingBraceAtEnd), addBrace);
     }
 
     void explorerAndTimers()
     {
-        TSettingsStore &s = m_form->Settings();
-        TWebCodeManager *manager = m_form->CodeManager();
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         // Shipped: functions, variables and classes expanded; parameters shown; no hot track.
         m_form->actSetCodeManagerCompletionOptionsExecute();
         QCOMPARE(manager->ExplorerOptions().AutoExpandNode,
@@ -263,10 +269,12 @@ private slots:
                     {"chkxDebugBreakCatchableError", xbeCatchableFatalError},
                     {"chkxDebugBreakUnknownError", xbeUnknownError}};
         for (const auto &r : rows) {
-            m_form->Settings().SetValue(QLatin1String(r.setting) + ".Checked", false);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                QLatin1String(r.setting) + ".Checked", false);
             m_form->actSetCodeManagerCompletionOptionsExecute();
             QCOMPARE(breakKinds(), all & ~TXdebugBreakExceptions(r.kind));
-            m_form->Settings().SetValue(QLatin1String(r.setting) + ".Checked", true);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                QLatin1String(r.setting) + ".Checked", true);
         }
     }
 
@@ -278,9 +286,10 @@ private slots:
             int delay;
         } rows[] = {{"250", 250}, {" 40 ", 40}, {"fast", 1000}, {"", 1000}, {"-5", 1000}};
         for (const auto &r : rows) {
-            m_form->Settings().SetValue("cbPanelAnimation.Text", QString::fromLatin1(r.text));
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbPanelAnimation.Text",
+                                                                       QString::fromLatin1(r.text));
             m_form->actSetCodeManagerCompletionOptionsExecute();
-            QCOMPARE(m_form->PanelHideDelay(), r.delay);
+            QCOMPARE(TMainAssembly::PanelHideDelay(*m_form), r.delay);
         }
     }
 
@@ -333,7 +342,7 @@ private slots:
         QVERIFY(site.Listen());
         qputenv("TARVELO_VERSION_PAGE", site.Address("version.html").toUtf8());
         auto unset = qScopeGuard([] { qunsetenv("TARVELO_VERSION_PAGE"); });
-        TWebUpdate *update = m_form->WebUpdate();
+        TWebUpdate *update = TMainAssembly::HelpCommands(*m_form)->WebUpdate();
         const QString own = update->OwnVersion();
         QVERIFY(!own.isEmpty());
         QByteArray &page = site.Page;
@@ -348,7 +357,7 @@ private slots:
             TModalReply reply([](QWidget *modal) {
                 static_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click();
             });
-            m_form->CheckForUpdate(true);
+            TMainAssembly::HelpCommands(*m_form)->CheckForUpdate(true);
             QTRY_COMPARE(reply.Seen, 1);
             QCOMPARE(reply.Texts.value(0), "You are using version " + own + ", but version " + own +
                                                ".1 is available! \n\n"
@@ -359,7 +368,7 @@ private slots:
         page = versionPage(own);
         {
             TModalReply reply(closeModal);
-            m_form->CheckForUpdate(true); // quiet: nothing to tell
+            TMainAssembly::HelpCommands(*m_form)->CheckForUpdate(true); // quiet: nothing to tell
             QTRY_VERIFY(!update->Checking());
             QCOMPARE(reply.Seen, 0);
             m_form->findChild<QAction *>("MenuItemHelpNewVersion")->trigger();
@@ -370,11 +379,11 @@ private slots:
         {
             TModalReply reply;
             ok = false;
-            m_form->CheckForUpdate(false);
+            TMainAssembly::HelpCommands(*m_form)->CheckForUpdate(false);
             QTRY_VERIFY(!update->Checking());
             ok = true;
             page = "<html></html>";
-            m_form->CheckForUpdate(false);
+            TMainAssembly::HelpCommands(*m_form)->CheckForUpdate(false);
             QTRY_VERIFY(!update->Checking());
             QCOMPARE(reply.Seen, 0);
         }
@@ -456,7 +465,8 @@ private slots:
         TMainChildForm *a = open("f1.php", "<?php\n");
         QVERIFY(a);
         QCOMPARE(runs.size(), 0);
-        m_form->SearchCommands()->acSearchReplaceExecute(); // the window, not through the item
+        TMainAssembly::SearchCommands(*m_form)
+            ->acSearchReplaceExecute(); // the window, not through the item
         QCOMPARE(runs.size(), 0);
         TMainChildForm *b = open("f2.php", "<?php\n");
         QVERIFY(b);
@@ -466,11 +476,11 @@ private slots:
         b->showNormal();
         QCOMPARE(runs.size(), 1);
         b->close();
-        QTRY_COMPARE(m_form->Documents().size(), 1);
+        QTRY_COMPARE(TMainAssembly::Documents(*m_form).size(), 1);
         QCOMPARE(runs.size(), 2);
-        m_form->SearchCommands()->SearchWindow()->close();
+        TMainAssembly::SearchCommands(*m_form)->SearchWindow()->close();
         a->close();
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
         QCOMPARE(runs.size(), 2);
     }
 
@@ -479,7 +489,7 @@ private slots:
     {
         TMainChildForm *w = open("t.php", "<?php\n");
         QVERIFY(w && w->Toolbar());
-        QToolBar *first = m_form->UserToolbars().first();
+        QToolBar *first = TMainAssembly::UserToolbars(*m_form).first();
         const QString key = "Toolbars/Items";
         auto storedItems = [&key] {
             auto store = TRegistry::Open();

@@ -6,6 +6,7 @@
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/uMainActions.h"
 #include "app/mainform/uMainMenus.h"
 #include "app/mainform/uShortcutRouter.h"
@@ -42,7 +43,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
 std::unique_ptr<TMainForm> makeForm()
 {
     auto form = std::make_unique<TMainForm>(QStringList());
-    form->CreateProgramForms();
+    TMainAssembly::CreateProgramForms(*form);
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
@@ -212,7 +213,7 @@ private slots:
             TMainChildForm *document =
                 form->CreateDocumentFromStream("<?php\necho 1;\n", QStringLiteral("keys.php"));
             QVERIFY(document && document->EditMemo());
-            form->MDIArea()->setActiveSubWindow(document);
+            TMainAssembly::MDIArea(*form)->setActiveSubWindow(document);
             document->EditMemo()->setFocus();
             QCoreApplication::processEvents();
             QVERIFY(document->EditMemo()->hasFocus());
@@ -238,7 +239,8 @@ private slots:
         auto form = makeForm();
         for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
             QVERIFY2(form->findChild<QAction *>(QLatin1String(row.target)), row.target);
-            QVERIFY2(form->MainActions()->Action(QLatin1String(row.source)), row.source);
+            QVERIFY2(TMainAssembly::MainActions(*form)->Action(QLatin1String(row.source)),
+                     row.source);
         }
         // The menus show the keys, shared ones included.
         QCOMPARE(form->findChild<QAction *>("MenuItemFileSave")->shortcut(), key("Ctrl+S"));
@@ -248,10 +250,10 @@ private slots:
         // A further key stands beside the main one, which the menu shows.
         QCOMPARE(form->findChild<QAction *>("MenuItemEditJumpBrace")->shortcuts(),
                  QList<QKeySequence>({key("Ctrl+M"), key("Ctrl+Alt+Left")}));
-        QVERIFY(form->CommandKeys().contains(key("Ctrl+Alt+Left")));
-        QCOMPARE(form->CompletionShortcut(), key("Ctrl+J"));
-        QVERIFY(form->CommandKeys().contains(key("Shift+F3")));
-        QVERIFY(!form->CommandKeys().contains(key("Ctrl+J")));
+        QVERIFY(TMainAssembly::Menus(*form)->CommandKeys().contains(key("Ctrl+Alt+Left")));
+        QCOMPARE(TMainAssembly::Menus(*form)->CompletionShortcut(), key("Ctrl+J"));
+        QVERIFY(TMainAssembly::Menus(*form)->CommandKeys().contains(key("Shift+F3")));
+        QVERIFY(!TMainAssembly::Menus(*form)->CommandKeys().contains(key("Ctrl+J")));
         form->close();
     }
 
@@ -260,33 +262,34 @@ private slots:
         auto form = makeForm();
         QSignalSpy completion(form.get(), &TMainForm::completionShortcutChanged);
         {
-            TdlgCustomize dialog(form->MainActions(), form->UserToolbars(), form.get());
-            const int rowNew =
-                int(form->MainActions()->Actions().indexOf(form->MainActions()->Action("aNew")));
-            const int rowPrint =
-                int(form->MainActions()->Actions().indexOf(form->MainActions()->Action("aPrint")));
-            const int rowCompletion = int(form->MainActions()->Actions().indexOf(
-                form->MainActions()->Action("aAutoCompletion")));
-            QCOMPARE(form->MainActions()->Action("aAutoCompletion")->text(),
+            TdlgCustomize dialog(TMainAssembly::MainActions(*form),
+                                 TMainAssembly::UserToolbars(*form), form.get());
+            const int rowNew = int(TMainAssembly::MainActions(*form)->Actions().indexOf(
+                TMainAssembly::MainActions(*form)->Action("aNew")));
+            const int rowPrint = int(TMainAssembly::MainActions(*form)->Actions().indexOf(
+                TMainAssembly::MainActions(*form)->Action("aPrint")));
+            const int rowCompletion = int(TMainAssembly::MainActions(*form)->Actions().indexOf(
+                TMainAssembly::MainActions(*form)->Action("aAutoCompletion")));
+            QCOMPARE(TMainAssembly::MainActions(*form)->Action("aAutoCompletion")->text(),
                      QString("Auto Completions"));
             dialog.KeyEdit(rowNew)->setKeySequence(key("Ctrl+Alt+N"));
             dialog.KeyEdit(rowPrint)->clear();
             dialog.KeyEdit(rowCompletion)->setKeySequence(key("Ctrl+Space"));
             // The dialog shows the toolbars too; the File toolbar is switched off there.
             QListWidget *toolbars = dialog.ToolbarList();
-            QCOMPARE(toolbars->count(), form->UserToolbars().size());
+            QCOMPARE(toolbars->count(), TMainAssembly::UserToolbars(*form).size());
             QCOMPARE(toolbars->item(0)->text(), QString("File"));
             QCOMPARE(toolbars->item(0)->checkState(), Qt::Checked);
             toolbars->item(0)->setCheckState(Qt::Unchecked);
             dialog.accept();
         }
-        emit form->Customizer()->closed();
+        emit TMainAssembly::Customizer(*form)->closed();
 
         QAction *newFile = form->findChild<QAction *>("btn_new_file");
         QCOMPARE(newFile->shortcut(), key("Ctrl+Alt+N"));
         QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
         QCOMPARE(completion.last().first().value<QKeySequence>(), key("Ctrl+Space"));
-        QVERIFY(!form->UserToolbars().first()->isVisible());
+        QVERIFY(!TMainAssembly::UserToolbars(*form).first()->isVisible());
 
         TItemRecorder recorder(form.get());
         press(form.get(), key("Ctrl+N"));
@@ -300,8 +303,8 @@ private slots:
         form = makeForm();
         QCOMPARE(form->findChild<QAction *>("btn_new_file")->shortcut(), key("Ctrl+Alt+N"));
         QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
-        QCOMPARE(form->CompletionShortcut(), key("Ctrl+Space"));
-        QVERIFY(!form->UserToolbars().first()->isVisible());
+        QCOMPARE(TMainAssembly::Menus(*form)->CompletionShortcut(), key("Ctrl+Space"));
+        QVERIFY(!TMainAssembly::UserToolbars(*form).first()->isVisible());
         form->close();
     }
 
@@ -310,9 +313,9 @@ private slots:
         // The user gives one key to two different commands: one of them gets it, Qt is never
         // left with an ambiguous key.
         auto form = makeForm();
-        form->MainActions()->Action("aBold")->setShortcut(key("Ctrl+Alt+B"));
-        form->MainActions()->Action("aItalic")->setShortcut(key("Ctrl+Alt+B"));
-        form->aSetShortcutExecute();
+        TMainAssembly::MainActions(*form)->Action("aBold")->setShortcut(key("Ctrl+Alt+B"));
+        TMainAssembly::MainActions(*form)->Action("aItalic")->setShortcut(key("Ctrl+Alt+B"));
+        TMainAssembly::Menus(*form)->aSetShortcutExecute();
         TItemRecorder recorder(form.get());
         press(form.get(), key("Ctrl+Alt+B"));
         QCOMPARE(recorder.fired, QStringList{"btn_item_bold"});
@@ -321,9 +324,9 @@ private slots:
         QCOMPARE(recorder.fired, (QStringList{"btn_item_bold", "btn_item_italic"}));
 
         // Resolved again: each has its own key once more, no route is left behind.
-        form->MainActions()->Action("aItalic")->setShortcut(key("Ctrl+Alt+I"));
-        form->aSetShortcutExecute();
-        QVERIFY(!form->ShortcutRouter()->RouteFor(key("Ctrl+Alt+B")));
+        TMainAssembly::MainActions(*form)->Action("aItalic")->setShortcut(key("Ctrl+Alt+I"));
+        TMainAssembly::Menus(*form)->aSetShortcutExecute();
+        QVERIFY(!TMainAssembly::ShortcutRouter(*form)->RouteFor(key("Ctrl+Alt+B")));
         QCOMPARE(form->findChild<QAction *>("btn_item_italic")->text(), QString("Italic"));
         form->close();
     }
@@ -334,8 +337,8 @@ private slots:
     {
         auto form = makeForm();
         QVERIFY(form->CreateDocumentFromStream("<?php\n", QStringLiteral("before.php")));
-        form->MainActions()->Action("aBold")->setShortcut(key("Ctrl+F4"));
-        form->aSetShortcutExecute();
+        TMainAssembly::MainActions(*form)->Action("aBold")->setShortcut(key("Ctrl+F4"));
+        TMainAssembly::Menus(*form)->aSetShortcutExecute();
         TMainChildForm *document =
             form->CreateDocumentFromStream("<?php\necho 1;\n", QStringLiteral("after.php"));
         QVERIFY(document);
@@ -352,8 +355,10 @@ private slots:
     {
         // The escape command's key must not also convert lines to PHP output.
         auto form = makeForm();
-        form->MainActions()->Action("aEscapeSingleQuotesExtended")->setShortcut(key("Ctrl+Alt+Q"));
-        form->aSetShortcutExecute();
+        TMainAssembly::MainActions(*form)
+            ->Action("aEscapeSingleQuotesExtended")
+            ->setShortcut(key("Ctrl+Alt+Q"));
+        TMainAssembly::Menus(*form)->aSetShortcutExecute();
         QCOMPARE(form->findChild<QAction *>("btnEscapeSingleQuotesExtended")->shortcut(),
                  key("Ctrl+Alt+Q"));
         QVERIFY(form->findChild<QAction *>("btnConvertToPHP9")->shortcut().isEmpty());

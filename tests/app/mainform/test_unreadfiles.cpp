@@ -8,6 +8,7 @@
 #include "../../shell/TestFiles.h"
 #include "../../shell/WriteFailure.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "workspace/search/ui/uMainFormSearchCommands.h"
 
 #include <QDir>
@@ -212,10 +213,10 @@ private slots:
         QStringList texts;
         {
             TMainForm form;
-            form.CreateProgramForms();
+            TMainAssembly::CreateProgramForms(form);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            const QString data = TMainForm::UserDataFolder();
+            const QString data = TMainAssembly::UserDataFolder();
             QVERIFY(!QFile::exists(data + "searchReplace.xml"));
             TWriteFailure full(data.chopped(1));
             TWriteFailure fullConfig(m_config.path());
@@ -233,7 +234,7 @@ private slots:
         QVERIFY2(!told.isEmpty(), qPrintable(texts.join("\n---\n")));
         const QString all = told.join('\n');
         for (const char *file : {"projects.xml", "phpCodeBeautifer.xml", "searchReplace.xml"}) {
-            QVERIFY2(all.contains(TMainForm::UserDataFolder() + QLatin1String(file) + ": "),
+            QVERIFY2(all.contains(TMainAssembly::UserDataFolder() + QLatin1String(file) + ": "),
                      qPrintable(file + ("\n" + all)));
         }
     }
@@ -243,8 +244,8 @@ private slots:
     // they are, but for the one whose content the user changed.
     void startUpNamesEveryUnreadFile()
     {
-        const QString data = TMainForm::UserDataFolder();
-        const QStringList files{TMainForm::SettingsFileName(),
+        const QString data = TMainAssembly::UserDataFolder();
+        const QStringList files{TMainAssembly::SettingsFileName(),
                                 data + "projects.xml",
                                 data + "searchReplace.xml",
                                 data + "bug.txt",
@@ -264,14 +265,15 @@ private slots:
             const TNoReadOverride plainUser;
             QVERIFY2(plainUser.Active(), "root could not give up reading past a file's mode");
             TMainForm form;
-            form.CreateProgramForms();
+            TMainAssembly::CreateProgramForms(form);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_VERIFY(form.findChildren<QMessageBox *>().size() >= 4);
             for (QMessageBox *box : form.findChildren<QMessageBox *>())
                 told += box->text() + '\n' + box->detailedText() + "\n---\n";
             // What the user changes replaces the file that could not be read.
-            form.SearchCommands()->SearchEngine.Settings().SearchTextHistory.SetItems({"cart"});
+            TMainAssembly::SearchCommands(form)->SearchEngine.Settings().SearchTextHistory.SetItems(
+                {"cart"});
             QVERIFY(form.close());
         }
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));

@@ -6,6 +6,7 @@
 #include "../../ModalReply.h"
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/ui/frmWebSyntaxCheck.h"
 #include "codeintel/ui/uMainFormCodeCommands.h"
@@ -15,6 +16,8 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
@@ -45,7 +48,7 @@ QStringList rowTexts(const QTreeWidget *tree)
 // The main window as the program starts it, showing the file.
 bool openInForm(TMainForm &form, const QString &file)
 {
-    form.CreateProgramForms();
+    TMainAssembly::CreateProgramForms(form);
     form.show();
     return form.OpenDocument(file);
 }
@@ -68,7 +71,7 @@ private slots:
         writeAll(file, "<?php\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        TfrmWebSyntaxCheck *panel = form.CodeCommands()->frmWebSyntaxCheck();
+        TfrmWebSyntaxCheck *panel = TMainAssembly::CodeCommands(form)->frmWebSyntaxCheck();
         QTreeWidget *list = panel->WebSyntaxCheckList();
         QCOMPARE(list->headerItem()->text(0), QString("Type"));
         QCOMPARE(list->headerItem()->text(1), QString("Position"));
@@ -76,16 +79,16 @@ private slots:
         TCodeSyntaxErrorItems errors;
         for (int i = 1; i <= 150; ++i)
             errors.append({5, i * 1000, "CSS", QStringLiteral("Invalid value \"v%1\"").arg(i)});
-        TMainFormSyntaxCheck *events = form.CodeCommands()->SyntaxCheck();
+        TMainFormSyntaxCheck *events = TMainAssembly::CodeCommands(form)->SyntaxCheck();
         events->WebCodeManagerWebSyntaxCheck(errors);
         QCOMPARE(list->topLevelItemCount(), 100);
         QCOMPARE(rowTexts(list).first(), QString("CSS|Ln 1000 : Col 5|Invalid value \"v1\""));
         QCOMPARE(rowTexts(list).last(), QString("CSS|Ln 100000 : Col 5|Invalid value \"v100\""));
 
-        form.ActiveDocument()->SelectHighlighterItem(cmd::SyntaxItemSQL);
+        TMainAssembly::ActiveDocument(form)->SelectHighlighterItem(cmd::SyntaxItemSQL);
         events->WebCodeManagerWebSyntaxCheck(errors);
         QCOMPARE(list->topLevelItemCount(), 0);
-        form.ActiveDocument()->EditMemo()->SetModified(false);
+        TMainAssembly::ActiveDocument(form)->EditMemo()->SetModified(false);
     }
 
     // A double click puts the caret on the error and selects the token the message quotes.
@@ -110,10 +113,10 @@ private slots:
         writeAll(file, "<html><a\"b\">\n<blink>text</blink>\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        TfrmWebSyntaxCheck *panel = form.CodeCommands()->frmWebSyntaxCheck();
+        TfrmWebSyntaxCheck *panel = TMainAssembly::CodeCommands(form)->frmWebSyntaxCheck();
         panel->ShowErrors({{1, 1, "HTML", "first"}, {column, line, "HTML", message}});
         // Nothing happens without a selected row.
-        TCodeEditor *editor = form.ActiveDocument()->EditMemo();
+        TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
         panel->WebSyntaxCheckListDblClick();
         QCOMPARE(editor->CaretLine(), 1);
         QCOMPARE(editor->CaretColumn(), 1);
@@ -141,19 +144,20 @@ private slots:
         writeAll(file, "<foo>\n<?php\n// TODO:not this one\n//TODO: tidy up\n$a = ;\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         TEditorGutter *gutter = window->Gutter();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), 4, 30000);
         QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString("PHP error!"));
-        QCOMPARE(rowTexts(form.CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()),
-                 QStringList{"HTML|Ln 1 : Col 2|Invalid tag \"foo\""});
-        QCOMPARE(rowTexts(form.WorkspaceCommands()->vstTodoItems()),
+        QCOMPARE(
+            rowTexts(TMainAssembly::CodeCommands(form)->frmWebSyntaxCheck()->WebSyntaxCheckList()),
+            QStringList{"HTML|Ln 1 : Col 2|Invalid tag \"foo\""});
+        QCOMPARE(rowTexts(TMainAssembly::WorkspaceCommands(form)->vstTodoItems()),
                  QStringList{"Ln 4 : Col 8|tidy up"});
-        QCOMPARE(form.WorkspaceCommands()->vstBugItems()->topLevelItemCount(), 0);
+        QCOMPARE(TMainAssembly::WorkspaceCommands(form)->vstBugItems()->topLevelItemCount(), 0);
         QVERIFY(FindDockForm("frmDockInlineTodo_1")
-                    ->isAncestorOf(form.WorkspaceCommands()->vstTodoItems()));
+                    ->isAncestorOf(TMainAssembly::WorkspaceCommands(form)->vstTodoItems()));
         QVERIFY(FindDockForm("frmDockInlineBug_1")
-                    ->isAncestorOf(form.WorkspaceCommands()->vstBugItems()));
+                    ->isAncestorOf(TMainAssembly::WorkspaceCommands(form)->vstBugItems()));
 
         window->EditMemo()->SetCaret(1, 1);
         QTest::mouseClick(form.findChild<QLabel *>("lblSyntaxError"), Qt::LeftButton);
@@ -164,13 +168,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(form.findChild<QLabel *>("lblSyntaxError")->text(), QString(),
                                   30000);
         QCOMPARE(gutter->PhpErrorLine(), -1);
-        QCOMPARE(form.WorkspaceCommands()->vstTodoItems()->topLevelItemCount(), 0);
-        QCOMPARE(
-            form.CodeCommands()->frmWebSyntaxCheck()->WebSyntaxCheckList()->topLevelItemCount(), 0);
+        QCOMPARE(TMainAssembly::WorkspaceCommands(form)->vstTodoItems()->topLevelItemCount(), 0);
+        QCOMPARE(TMainAssembly::CodeCommands(form)
+                     ->frmWebSyntaxCheck()
+                     ->WebSyntaxCheckList()
+                     ->topLevelItemCount(),
+                 0);
         // A check that finds no error takes a mark away.
         window->ShowPhpErrorMark(2, "stale");
         QCOMPARE(gutter->PhpErrorLine(), 1);
-        form.CodeManager()->StartSyntaxCheck();
+        TMainAssembly::Host(form).Code->CodeManager()->StartSyntaxCheck();
         QTRY_COMPARE_WITH_TIMEOUT(gutter->PhpErrorLine(), -1, 30000);
         QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString());
         // A short label text does nothing.
@@ -189,8 +196,9 @@ private slots:
         writeAll(file, "\xEF\xBB\xBF<?php\ndeclare(strict_types=1);\necho 1;\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, file));
-        QVERIFY(form.ActiveDocument()->File().FWithBom);
-        QTRY_COMPARE_WITH_TIMEOUT(form.ActiveDocument()->Gutter()->PhpErrorLine(), 1, 30000);
+        QVERIFY(TMainAssembly::ActiveDocument(form)->File().FWithBom);
+        QTRY_COMPARE_WITH_TIMEOUT(TMainAssembly::ActiveDocument(form)->Gutter()->PhpErrorLine(), 1,
+                                  30000);
         QCOMPARE(form.findChild<QLabel *>("lblSyntaxError")->text(), QString("PHP error!"));
     }
 
@@ -203,7 +211,7 @@ private slots:
         writeAll(other, "<?php\nfunction fromOther() {}\n");
         TMainForm form(QStringList{});
         QVERIFY(openInForm(form, other));
-        TWebCodeExplorer *explorer = form.CodeCommands()->CodeExplorer();
+        TWebCodeExplorer *explorer = TMainAssembly::CodeCommands(form)->CodeExplorer();
         FindDockForm("frmDockCodeExplorer")->show();
         QApplication::setActiveWindow(&form);
         QTRY_COMPARE(explorer->FileRoot().data().toString(), QString("other.php"));
@@ -211,7 +219,7 @@ private slots:
         chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemFileNewPHP));
         if (QTest::currentTestFailed())
             return;
-        TMainChildForm *window = form.ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(form);
         QVERIFY(window && window->File().FFileName != other);
         QTRY_COMPARE(QApplication::focusWidget(), window->EditMemo());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("function fresh() {}"));
@@ -244,7 +252,7 @@ private slots:
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
             QTRY_COMPARE(explorer->FileRoot().data().toString(), name);
         }
-        QCOMPARE(form.ActiveDocument(), window);
+        QCOMPARE(TMainAssembly::ActiveDocument(form), window);
         // Still checked as it is typed: the error fixed, the mark goes.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -1,8 +1,10 @@
 // Docking layouts, the View menu's panel items, the toolbar menus and the themes, on a real main
 // window offscreen; and a named layout that outlives two real runs of the program.
 #include "../../PrivateXServer.h"
+#include "app/docking/uDockLayouts.h"
 #include "app/docking/uToolbarCustomizer.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
 #include "app/mainform/uMainThemes.h"
 #include "shell/settings/uRegistry.h"
@@ -12,6 +14,8 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
 #include "tools/ui/uDatabasePanelCommands.h"
 #include "tools/ui/uMainFormToolCommands.h"
@@ -50,7 +54,7 @@ namespace {
 std::unique_ptr<TMainForm> makeForm()
 {
     auto form = std::make_unique<TMainForm>(QStringList());
-    form->CreateProgramForms();
+    TMainAssembly::CreateProgramForms(*form);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("main window not exposed");
@@ -66,7 +70,7 @@ void closeForm(std::unique_ptr<TMainForm> &form)
 
 QDockWidget *dock(TMainForm *form, const char *name)
 {
-    QDockWidget *window = form->DockableWindow(QLatin1String(name));
+    QDockWidget *window = TMainAssembly::Layouts(*form)->DockableWindow(QLatin1String(name));
     if (!window)
         qWarning("no window %s", name);
     return window;
@@ -188,7 +192,7 @@ private slots:
         auto form = makeForm();
         checkFirstStartArrangement(form.get());
         // The layout box lists nothing yet; the Delete item is off for an empty box.
-        QCOMPARE(form->LayoutBox()->count(), 0);
+        QCOMPARE(TMainAssembly::LayoutBox(*form)->count(), 0);
         QMenu *layoutMenu = form->findChild<QMenu *>("tLayoutSave");
         emit layoutMenu->aboutToShow();
         QVERIFY(!item(form.get(), "btn_layout_delete")->isEnabled());
@@ -210,8 +214,8 @@ private slots:
         ftp->show();
         f->addToolBar(Qt::BottomToolBarArea, html);
         html->show();
-        QVERIFY(f->SaveNamedLayout("work"));
-        QCOMPARE(f->LayoutBox()->currentText(), QString("work"));
+        QVERIFY(TMainAssembly::Layouts(*f)->SaveNamedLayout("work"));
+        QCOMPARE(TMainAssembly::LayoutBox(*f)->currentText(), QString("work"));
 
         // Rearranged: the explorer floats, FTP and breakpoints are closed, toolbars moved.
         explorer->setFloating(true);
@@ -222,7 +226,7 @@ private slots:
         QCoreApplication::processEvents();
 
         // Chosen in the layout box.
-        QComboBox *box = f->LayoutBox();
+        QComboBox *box = TMainAssembly::LayoutBox(*f);
         box->setCurrentIndex(box->findText("work"));
         emit box->activated(box->currentIndex());
         QCoreApplication::processEvents();
@@ -238,16 +242,17 @@ private slots:
 
         // Saving under the same name again replaces the layout and selects it.
         ftp->close();
-        QVERIFY(f->SaveNamedLayout("work"));
-        QCOMPARE(f->LayoutBox()->findText("work"), f->LayoutBox()->currentIndex());
-        QCOMPARE(f->Customizer()->Layouts().count("work"), 1);
+        QVERIFY(TMainAssembly::Layouts(*f)->SaveNamedLayout("work"));
+        QCOMPARE(TMainAssembly::LayoutBox(*f)->findText("work"),
+                 TMainAssembly::LayoutBox(*f)->currentIndex());
+        QCOMPARE(TMainAssembly::Customizer(*f)->Layouts().count("work"), 1);
         ftp->show();
-        f->LoadNamedLayout("work");
+        TMainAssembly::Layouts(*f)->LoadNamedLayout("work");
         QVERIFY(!ftp->isVisible());
 
         // A name that would split into several keys is refused.
-        QVERIFY(!f->SaveNamedLayout("a/b"));
-        QVERIFY(!f->Customizer()->Layouts().contains("a/b"));
+        QVERIFY(!TMainAssembly::Layouts(*f)->SaveNamedLayout("a/b"));
+        QVERIFY(!TMainAssembly::Customizer(*f)->Layouts().contains("a/b"));
         closeForm(form);
     }
 
@@ -407,22 +412,22 @@ private slots:
     {
         auto form = makeForm();
         TMainForm *f = form.get();
-        QVERIFY(f->SaveNamedLayout("default"));
-        QVERIFY(f->SaveNamedLayout("old"));
+        QVERIFY(TMainAssembly::Layouts(*f)->SaveNamedLayout("default"));
+        QVERIFY(TMainAssembly::Layouts(*f)->SaveNamedLayout("old"));
         QMenu *layoutMenu = f->findChild<QMenu *>("tLayoutSave");
         emit layoutMenu->aboutToShow();
         QVERIFY(item(f, "btn_layout_delete")->isEnabled());
 
-        f->DeleteNamedLayout("old");
-        QCOMPARE(f->Customizer()->Layouts(), QStringList{"default"});
-        QCOMPARE(f->LayoutBox()->currentText(), QString("default"));
+        TMainAssembly::Layouts(*f)->DeleteNamedLayout("old");
+        QCOMPARE(TMainAssembly::Customizer(*f)->Layouts(), QStringList{"default"});
+        QCOMPARE(TMainAssembly::LayoutBox(*f)->currentText(), QString("default"));
         {
             auto store = TRegistry::Open();
             QVERIFY(!TRegistry::KeyExists(*store, "Toolbars/LayoutsList/old"));
             QVERIFY(TRegistry::KeyExists(*store, "DockPanels/old"));
         }
         // The toolbar layout of every save cannot be deleted from the box.
-        f->Customizer()->Save();
+        TMainAssembly::Customizer(*f)->Save();
         f->RefreshLayoutList("LastLayout");
         emit layoutMenu->aboutToShow();
         QVERIFY(!item(f, "btn_layout_delete")->isEnabled());
@@ -598,10 +603,10 @@ private slots:
         auto form = makeForm();
         TMainForm *f = form.get();
         click(::item(f, qPrintable(item)));
-        QCOMPARE(f->ThemeSwitcher()->Theme(), theme);
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*f)->Theme(), theme);
         QVERIFY(::item(f, qPrintable(item))->isChecked());
         QCOMPARE(QApplication::palette().color(QPalette::Window),
-                 f->ThemeSwitcher()->Palette().color(QPalette::Window));
+                 TMainAssembly::ThemeSwitcher(*f)->Palette().color(QPalette::Window));
         QCOMPARE(::item(f, qPrintable(item))->text(), QString(QTest::currentDataTag()));
         // Colours the settings name by system colour stay the desktop's: the editor's default
         // text on its white background stays dark under the dark themes too.
@@ -610,9 +615,9 @@ private slots:
 
         // The check marks decide what is re-applied, not the theme in force.
         ::item(f, "Theme14")->setChecked(true);
-        f->ThemeSwitcher()->SetTheme("Stripes");
-        f->actSetThemeExecute();
-        QCOMPARE(f->ThemeSwitcher()->Theme(), QString("OfficeK"));
+        TMainAssembly::ThemeSwitcher(*f)->SetTheme("Stripes");
+        TMainAssembly::Themes(*f)->actSetThemeExecute();
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*f)->Theme(), QString("OfficeK"));
         closeForm(form);
     }
 
@@ -637,7 +642,7 @@ private slots:
         QFETCH(QString, theme);
         auto form = makeForm();
         click(::item(form.get(), qPrintable(item)));
-        const bool visualStyles = form->ThemeSwitcher()->UseVisualStyles();
+        const bool visualStyles = TMainAssembly::ThemeSwitcher(*form)->UseVisualStyles();
         const QString style = TIconCachingStyle::BaseName(QApplication::style());
         closeForm(form);
 
@@ -652,20 +657,20 @@ private slots:
         QCOMPARE(TIconCachingStyle::BaseName(started), style);
         TPaletteChangeCount changes;
         form = makeForm();
-        QCOMPARE(form->ThemeSwitcher()->Theme(), theme);
-        QCOMPARE(form->ThemeSwitcher()->UseVisualStyles(), visualStyles);
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*form)->Theme(), theme);
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*form)->UseVisualStyles(), visualStyles);
         QVERIFY(::item(form.get(), qPrintable(item))->isChecked());
         QCOMPARE(changes.Seen, 0);
         QCOMPARE(QApplication::style(), started);
         QCOMPARE(QApplication::palette().color(QPalette::Window),
-                 form->ThemeSwitcher()->Palette().color(QPalette::Window));
+                 TMainAssembly::ThemeSwitcher(*form)->Palette().color(QPalette::Window));
         closeForm(form);
     }
 
     void storedLookComesBack()
     {
         auto form = makeForm();
-        QCOMPARE(form->ThemeSwitcher()->Theme(), QString("Office2007"));
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*form)->Theme(), QString("Office2007"));
         click(item(form.get(), "Theme14"));
         click(item(form.get(), "btn_filetab_default"));
         click(item(form.get(), "btn_view_statusbar"));
@@ -673,12 +678,12 @@ private slots:
         closeForm(form);
 
         form = makeForm();
-        QCOMPARE(form->ThemeSwitcher()->Theme(), QString("OfficeK"));
+        QCOMPARE(TMainAssembly::ThemeSwitcher(*form)->Theme(), QString("OfficeK"));
         QVERIFY(item(form.get(), "Theme14")->isChecked());
         QVERIFY(!item(form.get(), "Theme9")->isChecked());
         QVERIFY(item(form.get(), "btn_filetab_default")->isChecked());
         QVERIFY(!form->statusBar()->isVisible());
-        QVERIFY(!form->MDIArea()->findChild<QTabBar *>()->styleSheet().isEmpty());
+        QVERIFY(!TMainAssembly::MDIArea(*form)->findChild<QTabBar *>()->styleSheet().isEmpty());
         closeForm(form);
     }
 
@@ -758,8 +763,8 @@ private slots:
         click(item(form.get(), "btn_datafolder"));
         QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(m_opened.size(), 1);
-        QCOMPARE(m_opened.first().toLocalFile(), TMainForm::UserDataFolder());
-        QVERIFY(QFileInfo(TMainForm::UserDataFolder()).isDir());
+        QCOMPARE(m_opened.first().toLocalFile(), TMainAssembly::UserDataFolder());
+        QVERIFY(QFileInfo(TMainAssembly::UserDataFolder()).isDir());
         closeForm(form);
     }
 
@@ -771,12 +776,12 @@ private slots:
         QVERIFY(item(f, "ThemeStyle")->isChecked());
         click(item(f, "ThemeStyle")); // unchecks it
         QVERIFY(item(f, "ThemeStyle")->isChecked());
-        QVERIFY(f->ThemeSwitcher()->UseVisualStyles());
+        QVERIFY(TMainAssembly::ThemeSwitcher(*f)->UseVisualStyles());
 
         click(item(f, "Theme9"));
         click(item(f, "ThemeStyle"));
         QVERIFY(!item(f, "ThemeStyle")->isChecked());
-        QVERIFY(!f->ThemeSwitcher()->UseVisualStyles());
+        QVERIFY(!TMainAssembly::ThemeSwitcher(*f)->UseVisualStyles());
         closeForm(form);
     }
 
@@ -795,8 +800,8 @@ private slots:
         toolbar("ToolbarFormat")->show();
         toolbar("ToolbarClipboard")->hide();
         QCoreApplication::processEvents();
-        const QList<TToolbarPlace> places = f->Customizer()->Capture();
-        QCOMPARE(places.size(), f->UserToolbars().size());
+        const QList<TToolbarPlace> places = TMainAssembly::Customizer(*f)->Capture();
+        QCOMPARE(places.size(), TMainAssembly::UserToolbars(*f).size());
 
         // Shuffled, then put back.
         f->addToolBar(Qt::BottomToolBarArea, toolbar("ToolbarPHP"));
@@ -804,10 +809,10 @@ private slots:
         toolbar("ToolbarClipboard")->show();
         f->insertToolBar(toolbar("ToolbarStandard"), toolbar("ToolbarHTML"));
         QCoreApplication::processEvents();
-        QVERIFY(f->Customizer()->Capture() != places);
-        f->Customizer()->Apply(places);
+        QVERIFY(TMainAssembly::Customizer(*f)->Capture() != places);
+        TMainAssembly::Customizer(*f)->Apply(places);
         QCoreApplication::processEvents();
-        QCOMPARE(f->Customizer()->Capture(), places);
+        QCOMPARE(TMainAssembly::Customizer(*f)->Capture(), places);
         QVERIFY(toolbar("ToolbarPHP")->geometry().top() >
                 toolbar("ToolbarStandard")->geometry().top());
         QVERIFY(toolbar("ToolbarHTML")->geometry().left() >
@@ -825,19 +830,20 @@ private slots:
         f->addToolBar(Qt::LeftToolBarArea, toolbar("ToolbarFormat"));
         toolbar("ToolbarFormat")->show();
         QCoreApplication::processEvents();
-        const QList<TToolbarPlace> places = f->Customizer()->Capture();
-        f->Customizer()->Apply(places);
+        const QList<TToolbarPlace> places = TMainAssembly::Customizer(*f)->Capture();
+        TMainAssembly::Customizer(*f)->Apply(places);
         QCoreApplication::processEvents();
-        QCOMPARE(f->Customizer()->Capture(), places);
+        QCOMPARE(TMainAssembly::Customizer(*f)->Capture(), places);
 
         QList<std::shared_ptr<QSignalSpy>> spies;
-        for (QToolBar *tb : f->UserToolbars())
+        for (QToolBar *tb : TMainAssembly::UserToolbars(*f))
             spies.append(std::make_shared<QSignalSpy>(tb, &QToolBar::visibilityChanged));
-        f->Customizer()->Apply(places);
+        TMainAssembly::Customizer(*f)->Apply(places);
         QCoreApplication::processEvents();
-        QCOMPARE(f->Customizer()->Capture(), places);
+        QCOMPARE(TMainAssembly::Customizer(*f)->Capture(), places);
         for (int i = 0; i < spies.size(); ++i)
-            QVERIFY2(spies[i]->isEmpty(), qPrintable(f->UserToolbars()[i]->objectName()));
+            QVERIFY2(spies[i]->isEmpty(),
+                     qPrintable(TMainAssembly::UserToolbars(*f)[i]->objectName()));
 
         // The format toolbar goes from the left to the bottom: the top line stays as it is.
         QList<TToolbarPlace> moved = places;
@@ -848,12 +854,12 @@ private slots:
                 place.index = 0;
             }
         }
-        f->Customizer()->Apply(moved);
+        TMainAssembly::Customizer(*f)->Apply(moved);
         QCoreApplication::processEvents();
         QCOMPARE(f->toolBarArea(toolbar("ToolbarFormat")), Qt::BottomToolBarArea);
         QVERIFY(toolbar("ToolbarFormat")->isVisible());
         for (int i = 0; i < spies.size(); ++i) {
-            QToolBar *tb = f->UserToolbars()[i];
+            QToolBar *tb = TMainAssembly::UserToolbars(*f)[i];
             if (tb != toolbar("ToolbarFormat"))
                 QVERIFY2(spies[i]->isEmpty(), qPrintable(tb->objectName()));
         }
@@ -883,7 +889,7 @@ private slots:
         toolbar("ToolbarPHP")->show();
         toolbar("ToolbarClipboard")->hide();
         QCoreApplication::processEvents();
-        const QList<TToolbarPlace> closed = form->Customizer()->Capture();
+        const QList<TToolbarPlace> closed = TMainAssembly::Customizer(*form)->Capture();
         closeForm(form);
         if (partialLayout) {
             // The last layout puts the PHP toolbar on the left and says nothing of the others.
@@ -900,7 +906,7 @@ private slots:
         if (partialLayout) {
             QCOMPARE(form->toolBarArea(toolbar("ToolbarPHP")), Qt::LeftToolBarArea);
         } else {
-            QCOMPARE(form->Customizer()->Capture(), closed);
+            QCOMPARE(TMainAssembly::Customizer(*form)->Capture(), closed);
         }
         closeForm(form);
     }
@@ -1025,8 +1031,9 @@ private slots:
             return QUrl::fromLocalFile(file.fileName()).toString();
         };
         auto form = makeForm();
-        form->ToolCommands()->DatabasePanel()->SetLastUrl(page(last));
-        QVERIFY(form->Settings().SetValue("edt_database.Text", page(start)));
+        TMainAssembly::ToolCommands(*form)->DatabasePanel()->SetLastUrl(page(last));
+        QVERIFY(TMainAssembly::Host(*form).Workbench.Settings().SetValue("edt_database.Text",
+                                                                         page(start)));
         QDockWidget *host = dock(form.get(), "frmDockDB_1");
         host->setFloating(true);
         host->show();
@@ -1038,9 +1045,9 @@ private slots:
         }
         QVERIFY(browser);
         const QString address = QUrl::fromLocalFile(pages.filePath(expected)).toString();
-        form->ToolCommands()->DatabasePanel()->SetLastUrl(QString());
+        TMainAssembly::ToolCommands(*form)->DatabasePanel()->SetLastUrl(QString());
         // The finished navigation is remembered as the last address.
-        QTRY_COMPARE(form->ToolCommands()->DatabasePanel()->LastUrl(), address);
+        QTRY_COMPARE(TMainAssembly::ToolCommands(*form)->DatabasePanel()->LastUrl(), address);
         QCOMPARE(browser->Url().toString(), address);
 
         QSignalSpy loads(browser, &TBrowserView::loadStarted);
@@ -1072,7 +1079,7 @@ private slots:
         file.close();
         const QString address = QUrl::fromLocalFile(file.fileName()).toString();
         auto form = makeForm();
-        form->HelpCommands()->SetLastHelpUrl(address);
+        TMainAssembly::HelpCommands(*form)->SetLastHelpUrl(address);
         QDockWidget *host = dock(form.get(), "frmDockHelp_1");
         QVERIFY(!host->findChild<QToolBar *>("TBXToolbarManual"));
         if (tabbed) {
@@ -1116,7 +1123,7 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
         QDockWidget *todo = dock(form.get(), "frmDockTodo_1");
         form->addDockWidget(Qt::TopDockWidgetArea, todo);
         todo->show();
-        QVERIFY(form->SaveNamedLayout("work"));
+        QVERIFY(TMainAssembly::Layouts(*form)->SaveNamedLayout("work"));
         todo->close();
         closeForm(form);
     }
@@ -1166,10 +1173,10 @@ void TestDockLayouts::namedLayoutOutlivesTwoRuns()
     }
 
     auto form = makeForm();
-    QVERIFY(form->LayoutBox()->findText("work") >= 0);
+    QVERIFY(TMainAssembly::LayoutBox(*form)->findText("work") >= 0);
     QDockWidget *todo = dock(form.get(), "frmDockTodo_1");
     QVERIFY(!todo->isVisible());
-    form->LoadNamedLayout("work");
+    TMainAssembly::Layouts(*form)->LoadNamedLayout("work");
     QVERIFY(todo->isVisible());
     QCOMPARE(form->dockWidgetArea(todo), Qt::TopDockWidgetArea);
     closeForm(form);

@@ -5,11 +5,14 @@
 #include "app/document/MainCld.h"
 #include "app/document/uDocumentContextMenu.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/commands/uMainEditCommands.h"
 #include "shell/uTextCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/editor/uEditorErrorHint.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/ui/editor/uEditorLineSource.h"
 
 #include "../../ModalReply.h"
@@ -83,7 +86,7 @@ class TestEditCommands : public QObject
         file.close();
         if (!m_form->OpenDocument(path))
             return nullptr;
-        TCodeEditor *e = m_form->ActiveDocument()->EditMemo();
+        TCodeEditor *e = TMainAssembly::ActiveDocument(*m_form)->EditMemo();
         int line = 0, index = 0;
         if (selStart >= 0) {
             const qsizetype selEnd = text.indexOf(kSelEnd) - 1;
@@ -115,7 +118,7 @@ class TestEditCommands : public QObject
         // The main window's own item, not a document's menu item of the same name.
         for (QAction *action : m_form->findChildren<QAction *>(QLatin1String(name))) {
             const QObject *o = action;
-            while (o && o != m_form->MDIArea())
+            while (o && o != TMainAssembly::MDIArea(*m_form))
                 o = o->parent();
             if (!o)
                 return action;
@@ -127,11 +130,11 @@ class TestEditCommands : public QObject
 
     void closeAll()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
     }
 
 private slots:
@@ -422,7 +425,7 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             doc << QStringLiteral("line %1 of the text").arg(i);
         TCodeEditor *e = open(doc.join(QLatin1Char('\n')), "txt");
-        TEditorGutter *gutter = m_form->ActiveDocument()->Gutter();
+        TEditorGutter *gutter = TMainAssembly::ActiveDocument(*m_form)->Gutter();
         e->SetCaret(3, 4);
         item("T1")->trigger();
         e->SetCaret(9, 2);
@@ -473,7 +476,8 @@ private slots:
         QLabel *label = m_form->findChild<QLabel *>(QStringLiteral("AttributeLabel"));
         QVERIFY(label);
         QCOMPARE(label->toolTip(), QString("Attribute"));
-        const int version = m_form->Settings().Int(QStringLiteral("cbVersionHTML.ItemIndex"));
+        const int version = TMainAssembly::Host(*m_form).Workbench.Settings().Int(
+            QStringLiteral("cbVersionHTML.ItemIndex"));
         const QString ml = version < 3 ? QStringLiteral("HTML: ") : QStringLiteral("XHTML: ");
         const struct
         {
@@ -488,7 +492,7 @@ private slots:
             e->setCursorPosition(row.line, row.index);
             QTRY_COMPARE(label->text(), row.caption);
         }
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         TBufferCoord at{2, 1};
         QCOMPARE(TMainEditCommands::AttributeCaption(window->LineSource()->Highlighter(),
                                                      *window->LineSource(), at, 1),
@@ -505,7 +509,7 @@ private slots:
     void phpErrorMark()
     {
         TCodeEditor *e = open("<?php\n$a = \n?>\n");
-        TMainChildForm *window = m_form->ActiveDocument();
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
         TEditorGutter *gutter = window->Gutter();
         window->ShowPhpErrorMark(2, QStringLiteral("syntax error"));
         QVERIFY(e->markersAtLine(1) & (1u << 13));
@@ -535,8 +539,9 @@ private slots:
         // duplicate: Ctrl+D is Jump to Declaration of the document's menu.
         QStringList asked;
         QObject listener;
-        connect(m_form->ActiveDocument()->ContextMenu(), &TDocumentContextMenu::GotoDeclaration,
-                &listener, [&asked](const QString &name) { asked << name; });
+        connect(TMainAssembly::ActiveDocument(*m_form)->ContextMenu(),
+                &TDocumentContextMenu::GotoDeclaration, &listener,
+                [&asked](const QString &name) { asked << name; });
         e->setSelection(1, 0, 1, 2);
         QTest::keyClick(e, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(e->text(), QString("<?php\n<u>$a</u> = 1; note\n?>"));
@@ -549,7 +554,7 @@ private slots:
         // Ctrl+Shift+3 toggles bookmark 3, Ctrl+3 goes there.
         e->setCursorPosition(2, 1);
         QTest::keyClick(e, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(m_form->ActiveDocument()->Gutter()->BookmarkLine(3), 2);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->Gutter()->BookmarkLine(3), 2);
         e->setCursorPosition(0, 0);
         QTest::keyClick(e, Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(e->CaretLine(), 3);

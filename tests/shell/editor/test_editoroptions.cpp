@@ -7,9 +7,14 @@
 #include "app/document/uDocumentHighlighterMenu.h"
 #include "app/document/uElidedToolButton.h"
 #include "app/mainform/Main.h"
+#include "app/mainform/MainAssembly.h"
 #include "app/mainform/uMainActions.h"
+#include "app/mainform/uMainMenus.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "syntax/WebEngine.h"
 #include "syntax/ui/StockLexers.h"
 #include "syntax/ui/WebLexer.h"
@@ -51,7 +56,7 @@ class TestEditorOptions : public QObject
         writeAll(path, bytes);
         if (!m_form->OpenDocument(path))
             return nullptr;
-        return m_form->ActiveDocument();
+        return TMainAssembly::ActiveDocument(*m_form);
     }
 
 private slots:
@@ -67,18 +72,18 @@ private slots:
 
     void cleanup()
     {
-        for (TMainChildForm *window : m_form->Documents()) {
+        for (TMainChildForm *window : TMainAssembly::Documents(*m_form)) {
             window->EditMemo()->SetModified(false);
             window->close();
         }
-        QTRY_VERIFY(m_form->Documents().isEmpty());
-        m_form->Settings().Reset();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
     }
 
     // Written once the window is on the screen.
     void schemeFilesWrittenAtStart()
     {
-        const QString folder = m_form->UserDataFolder() + QStringLiteral("Syntax");
+        const QString folder = TMainAssembly::UserDataFolder() + QStringLiteral("Syntax");
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files).size(), 12);
     }
 
@@ -167,7 +172,7 @@ private slots:
         QCOMPARE(menu->ButtonCaption(), QString("Python"));
 
         // Versions from the settings reach the captions.
-        m_form->Settings().SetValue("cbVersionHTML.ItemIndex", 1);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue("cbVersionHTML.ItemIndex", 1);
         menu->Item("SyntaxItemHTML")->trigger();
         QCOMPARE(menu->ButtonCaption(), QString("HTML (HTML 4.01 Transitional)"));
         QCOMPARE(menu->Item("SyntaxItemHTML")->text(), QString("HTML (HTML 4.01 Transitional)"));
@@ -178,9 +183,9 @@ private slots:
         menu->PopupEditorHighlighters->findChild<QAction *>("SyntaxItemSQL_MYSQL")->trigger();
         QCOMPARE(w->CheckedHighlighterItem(), QString("SyntaxItemSQL"));
         QCOMPARE(checkedItems(), QStringList{"SyntaxItemSQL"});
-        QCOMPARE(m_form->Highlighters()->SqlDialect(), sqlMySQL);
+        QCOMPARE(TMainAssembly::Host(*m_form).Workbench.Highlighters()->SqlDialect(), sqlMySQL);
         QVERIFY(qobject_cast<TSqlLexer *>(w->EditMemo()->lexer()));
-        m_form->Highlighters()->SetSqlDialect(sqlStandard);
+        TMainAssembly::Host(*m_form).Workbench.Highlighters()->SetSqlDialect(sqlStandard);
     }
 
     // "No syntax" on a php.ini gives the INI highlighter, whatever the case of its name.
@@ -218,23 +223,23 @@ private slots:
     // The code manager's delays are the milliseconds the settings' lists show.
     void codeManagerDelays()
     {
-        TWebCodeManager *manager = m_form->CodeManager();
+        TWebCodeManager *manager = TMainAssembly::Host(*m_form).Code->CodeManager();
         QCOMPARE(manager->WaitAfterFileChange(), 250);
         const struct
         {
             int fileChange, expectedMs, nextParser, expectedWait;
         } rows[] = {{2, 1000, 3, 30}, {11, 5500, 10, 100}, {12, 5500, 0, 0}, {21, 10000, 1, 10}};
         for (const auto &r : rows) {
-            m_form->Settings().SetValue("cb_codemanager_completion_filechange.ItemIndex",
-                                        r.fileChange);
-            m_form->Settings().SetValue("cb_codemanager_completion_nextparser.ItemIndex",
-                                        r.nextParser);
-            m_form->actSetChangesExecute();
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                "cb_codemanager_completion_filechange.ItemIndex", r.fileChange);
+            TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+                "cb_codemanager_completion_nextparser.ItemIndex", r.nextParser);
+            m_form->actSetChanges();
             QCOMPARE(manager->WaitAfterFileChange(), r.expectedMs);
             QCOMPARE(manager->ThreadWaitAfterProcess(), r.expectedWait);
         }
-        m_form->Settings().Reset();
-        m_form->actSetChangesExecute();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
+        m_form->actSetChanges();
         QCOMPARE(manager->WaitAfterFileChange(), 250);
     }
 
@@ -245,26 +250,28 @@ private slots:
         QVERIFY(a && b);
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
         QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
-        m_form->Settings().SetValue(QStringLiteral("cbVersionHTML.ItemIndex"), 1);
-        m_form->actSetChangesExecute();
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cbVersionHTML.ItemIndex"), 1);
+        m_form->actSetChanges();
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Tag name"));
         QCOMPARE(attributeAt(b, "DIV", 1), QStringLiteral("ML: Tag name"));
-        m_form->Settings().Reset();
-        m_form->actSetChangesExecute();
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
+        m_form->actSetChanges();
         QCOMPARE(attributeAt(a, "DIV", 1), QStringLiteral("ML: Undefined tag name"));
 
         // The code manager follows the same versions.
-        m_form->Settings().SetValue(QStringLiteral("cbVersionPHP.ItemIndex"), 0);
-        m_form->actSetChangesExecute();
-        QCOMPARE(m_form->CodeManager()->PhpVersion(), spvPhp4);
-        m_form->Settings().Reset();
-        m_form->actSetChangesExecute();
-        QCOMPARE(m_form->CodeManager()->PhpVersion(), spvPhp5);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("cbVersionPHP.ItemIndex"), 0);
+        m_form->actSetChanges();
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->PhpVersion(), spvPhp4);
+        TMainAssembly::Host(*m_form).Workbench.Settings().Reset();
+        m_form->actSetChanges();
+        QCOMPARE(TMainAssembly::Host(*m_form).Code->CodeManager()->PhpVersion(), spvPhp5);
     }
 
     void optionsFromSettings()
     {
-        TSettingsStore &s = m_form->Settings();
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 7);
         s.SetValue(QStringLiteral("edtRightEdgeUpDown.Position"), 80);
         s.SetValue(QStringLiteral("colEditorBackground.SelectedColor"), 0x00EEDDCC);
@@ -307,7 +314,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(bool, bracketIndent);
         QFETCH(QString, after);
-        TSettingsStore &s = m_form->Settings();
+        TSettingsStore &s = TMainAssembly::Host(*m_form).Workbench.Settings();
         s.SetValue(QStringLiteral("chkEditorAutoIndentBracket.Checked"), bracketIndent);
         s.SetValue(QStringLiteral("chkEditorTabsToSpaces.Checked"), true);
         s.SetValue(QStringLiteral("intEditorTabWidthUpDownSmall.Position"), 4);
@@ -350,7 +357,8 @@ private slots:
         QFETCH(bool, smart);
         QFETCH(int, modifiers);
         QFETCH(QString, after);
-        m_form->Settings().SetValue(QStringLiteral("chkEditorSmartEnd.Checked"), smart);
+        TMainAssembly::Host(*m_form).Workbench.Settings().SetValue(
+            QStringLiteral("chkEditorSmartEnd.Checked"), smart);
         TMainChildForm *w = open("e.php", "");
         QVERIFY(w);
         w->EditMemo()->SetLineEnding(1);
@@ -373,7 +381,8 @@ private slots:
     // windows and in windows opened afterwards.
     void completionShortcut()
     {
-        QAction *completion = m_form->MainActions()->Action(QStringLiteral("aAutoCompletion"));
+        QAction *completion =
+            TMainAssembly::MainActions(*m_form)->Action(QStringLiteral("aAutoCompletion"));
         TMainChildForm *a = open("c.php", "<?php\n");
         QVERIFY(a);
         QCOMPARE(a->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
@@ -384,7 +393,7 @@ private slots:
         QCOMPARE(a->EditMemo()->text(), QStringLiteral("<?php\n"));
 
         completion->setShortcut(QKeySequence("Ctrl+Space"));
-        m_form->aSetShortcutExecute();
+        TMainAssembly::Menus(*m_form)->aSetShortcutExecute();
         QCOMPARE(a->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+Space")});
         QTest::keyClick(a->EditMemo(), Qt::Key_J, Qt::ControlModifier);
         QCOMPARE(requests.size(), 1);
@@ -396,10 +405,10 @@ private slots:
 
         // A command without a key leaves the editor none.
         completion->setShortcut(QKeySequence());
-        m_form->aSetShortcutExecute();
+        TMainAssembly::Menus(*m_form)->aSetShortcutExecute();
         QVERIFY(a->EditMemo()->CompletionKeys().isEmpty());
         completion->setShortcut(TMainActions::DefaultShortcut(QStringLiteral("aAutoCompletion")));
-        m_form->aSetShortcutExecute();
+        TMainAssembly::Menus(*m_form)->aSetShortcutExecute();
         QCOMPARE(b->EditMemo()->CompletionKeys(), QList<QKeySequence>{QKeySequence("Ctrl+J")});
     }
 };

@@ -4,6 +4,7 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelpCommands.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/dlgConstants.h"
 #include "shell/uChmFile.h"
 #include "shell/uPreviewPaths.h"
@@ -11,9 +12,10 @@
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
-#include "tools/ui/dlgConfigPhpManual.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -38,9 +40,9 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("chm");
 const QString kHost = QStringLiteral("manual");
 
-QString panelSetting(const TMainForm *form, const char *name)
+QString panelSetting(const TSettingsStore &settings, const char *name)
 {
-    return form->Settings().Text(QLatin1String(name));
+    return settings.Text(QLatin1String(name));
 }
 
 } // namespace
@@ -163,12 +165,14 @@ void THelpPanel::createControls()
     FPopupMenu->addSeparator();
     QAction *configure = FPopupMenu->addAction(tr("Configure PHP Manual..."));
     configure->setObjectName(cmd::btn_phpmanual_configure);
-    FMainForm->Binder()->Bind(
-        configure, this, [this] { FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual")); });
+    FMainForm->Binder()->Bind(configure, this, [this] {
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
+    });
     // As in the Help menu: the page items need the manual to exist (one that cannot be used
     // still lets them show the notice).
     connect(FPopupMenu, &QMenu::aboutToShow, this, [this, pageItems] {
-        const bool exists = QFileInfo::exists(panelSetting(FMainForm, "edtHelpPHP.Text"));
+        const bool exists =
+            QFileInfo::exists(panelSetting(FMainForm->Settings(), "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
             item->setEnabled(exists);
     });
@@ -222,7 +226,7 @@ QWidget *THelpPanel::BrowserHelpPHP()
 
 THelpPanel::TManualKind THelpPanel::ManualKind() const
 {
-    const QString path = panelSetting(FMainForm, "edtHelpPHP.Text");
+    const QString path = panelSetting(FMainForm->Settings(), "edtHelpPHP.Text");
     if (path.isEmpty())
         return mkNone;
     const QFileInfo info(path);
@@ -237,13 +241,14 @@ THelpPanel::TManualKind THelpPanel::ManualKind() const
 
 QUrl THelpPanel::PageAddress(const QString &page) const
 {
-    const QString language = panelSetting(FMainForm, "selPHPLanguage.Text");
+    const QString language = panelSetting(FMainForm->Settings(), "selPHPLanguage.Text");
     const bool extended =
         FMainForm->Settings().Checked(QStringLiteral("chk_extended_phpmanual.Checked"));
     const QString inFile = PhpManualPagePath(PhpManualPageName(page), language, extended);
     switch (ManualKind()) {
     case mkFolder: {
-        const QString path = QDir(panelSetting(FMainForm, "edtHelpPHP.Text")).filePath(inFile);
+        const QString path =
+            QDir(panelSetting(FMainForm->Settings(), "edtHelpPHP.Text")).filePath(inFile);
         return QFileInfo(path).isFile() ? QUrl::fromLocalFile(path) : QUrl();
     }
     case mkChm:
@@ -280,9 +285,8 @@ void THelpPanel::ShowPanel()
 
 void THelpPanel::ShowManualNotice()
 {
-    Tdlg_config_phpmanual notice(FMainForm);
-    notice.exec();
-    FMainForm->ShowPreferencesPage(QStringLiteral("phpmanual"));
+    FMainForm->Host().Tools->ShowPhpManualNotice(FMainForm);
+    FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
 }
 
 void THelpPanel::showEvent(QShowEvent *event)

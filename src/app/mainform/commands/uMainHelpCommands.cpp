@@ -6,6 +6,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/commands/uMainHelp.h"
 #include "app/mainform/commands/uWebUpdate.h"
+#include "app/mainform/uMainPreview.h"
 #include "shell/dlgConstants.h"
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/browser/uBrowserEngine.h"
@@ -27,15 +28,14 @@
 
 namespace {
 
-QString helpSetting(const TMainForm *form, const char *name)
+QString helpSetting(const TSettingsStore &settings, const char *name)
 {
-    return form->Settings().Text(QLatin1String(name));
+    return settings.Text(QLatin1String(name));
 }
 
 // The word a lookup takes: the selection, else the word at the caret.
-QString lookupWord(const TMainForm *form)
+QString lookupWord(const TMainChildForm *window)
 {
-    TMainChildForm *window = form->ActiveDocument();
     if (!window)
         return {};
     QsciScintilla *editor = window->EditMemo();
@@ -47,9 +47,8 @@ QString lookupWord(const TMainForm *form)
     return editor->wordAtLineIndex(line, index);
 }
 
-QString wordAtCaret(const TMainForm *form)
+QString wordAtCaret(const TMainChildForm *window)
 {
-    TMainChildForm *window = form->ActiveDocument();
     if (!window)
         return {};
     int line = 0;
@@ -60,9 +59,9 @@ QString wordAtCaret(const TMainForm *form)
 
 // A lookup needs a manual file or folder that is there: with none configured, or a missing one,
 // the notice and the preferences come instead of a page that cannot be shown.
-bool manualAtHand(TMainForm *form)
+bool manualAtHand(const THelpPanel *panel)
 {
-    const THelpPanel::TManualKind kind = form->HelpPanel()->ManualKind();
+    const THelpPanel::TManualKind kind = panel->ManualKind();
     return kind != THelpPanel::mkNone && kind != THelpPanel::mkMissing;
 }
 
@@ -80,59 +79,60 @@ TMainHelpCommands::TMainHelpCommands(TMainForm *form) : QObject(form), FForm(for
 
 void TMainHelpCommands::OpenPhpManualPage(const QString &page)
 {
-    THelpPanel::TManualKind kind = FForm->HelpPanel()->ManualKind();
+    THelpPanel::TManualKind kind = FForm->Preview()->HelpPanel()->ManualKind();
     if (kind == THelpPanel::mkMissing || kind == THelpPanel::mkUnusable) {
-        FForm->HelpPanel()->ShowManualNotice();
-        kind = FForm->HelpPanel()->ManualKind();
+        FForm->Preview()->HelpPanel()->ShowManualNotice();
+        kind = FForm->Preview()->HelpPanel()->ManualKind();
     }
-    FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError()->hide();
-    FForm->HelpPanel()->Navigate(page);
-    FLastHelpUrl = BrowserEngine()->Url(FForm->HelpPanel()->BrowserHelpPHP()).toString();
+    FForm->Preview()->HelpPanel()->ShowPanel();
+    FForm->Preview()->HelpPanel()->PanelError()->hide();
+    FForm->Preview()->HelpPanel()->Navigate(page);
+    FLastHelpUrl = BrowserEngine()->Url(FForm->Preview()->HelpPanel()->BrowserHelpPHP()).toString();
 }
 
 void TMainHelpCommands::actPHPManual()
 {
     // The lookup tests that the file exists, not its size.
-    if (!manualAtHand(FForm)) {
-        FForm->HelpPanel()->ShowManualNotice();
+    if (!manualAtHand(FForm->Preview()->HelpPanel())) {
+        FForm->Preview()->HelpPanel()->ShowManualNotice();
         return;
     }
-    FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError()->hide();
-    const QString word = lookupWord(FForm);
-    FForm->HelpPanel()->Navigate(PhpManualFunctionPage(word));
-    FForm->HelpPanel()->TimerHelp->start();
+    FForm->Preview()->HelpPanel()->ShowPanel();
+    FForm->Preview()->HelpPanel()->PanelError()->hide();
+    const QString word = lookupWord(FForm->ActiveDocument());
+    FForm->Preview()->HelpPanel()->Navigate(PhpManualFunctionPage(word));
+    FForm->Preview()->HelpPanel()->TimerHelp->start();
 }
 
 void TMainHelpCommands::actPHPManualEx()
 {
-    if (!manualAtHand(FForm)) {
-        FForm->HelpPanel()->ShowManualNotice();
+    if (!manualAtHand(FForm->Preview()->HelpPanel())) {
+        FForm->Preview()->HelpPanel()->ShowManualNotice();
         return;
     }
-    const THelpPanel::TManualKind kind = FForm->HelpPanel()->ManualKind();
-    const QString page = PhpManualFunctionPage(lookupWord(FForm));
+    const THelpPanel::TManualKind kind = FForm->Preview()->HelpPanel()->ManualKind();
+    const QString page = PhpManualFunctionPage(lookupWord(FForm->ActiveDocument()));
     // No help viewer addresses a topic inside a CHM file here: the file itself is handed to the
     // desktop's viewer; a folder's page or the online page goes to the web browser.
     if (kind == THelpPanel::mkChm || kind == THelpPanel::mkUnusable) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(helpSetting(FForm, "edtHelpPHP.Text")));
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(helpSetting(FForm->Settings(), "edtHelpPHP.Text")));
         return;
     }
-    const QUrl address = FForm->HelpPanel()->PageAddress(page);
+    const QUrl address = FForm->Preview()->HelpPanel()->PageAddress(page);
     if (!address.isEmpty())
         QDesktopServices::openUrl(address);
 }
 
 void TMainHelpCommands::actLookup(const QString &name)
 {
-    if (!manualAtHand(FForm)) {
-        FForm->HelpPanel()->ShowManualNotice();
+    if (!manualAtHand(FForm->Preview()->HelpPanel())) {
+        FForm->Preview()->HelpPanel()->ShowManualNotice();
         return;
     }
-    FForm->HelpPanel()->ShowPanel();
-    FForm->HelpPanel()->PanelError()->hide();
-    FForm->HelpPanel()->Navigate(PhpManualFunctionPage(name));
+    FForm->Preview()->HelpPanel()->ShowPanel();
+    FForm->Preview()->HelpPanel()->PanelError()->hide();
+    FForm->Preview()->HelpPanel()->Navigate(PhpManualFunctionPage(name));
 }
 
 // The Help menu's items, before "About...".
@@ -171,13 +171,13 @@ void TMainHelpCommands::CreateHelpMenu()
     QAction *phpManual = php->addAction(tr("&PHP Manual..."));
     phpManual->setObjectName(cmd::ItemHelpPHP);
     form->Binder()->Bind(phpManual, form, [form, openFile] {
-        const QString path = helpSetting(form, "edtHelpPHP.Text");
+        const QString path = helpSetting(form->Settings(), "edtHelpPHP.Text");
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             openFile(path);
             return;
         }
         QMessageBox::critical(form, form->windowTitle(), TfrmConstants::Text(TMsg::lblNoHelpFound));
-        form->ShowPreferencesPage(QStringLiteral("phpmanual"));
+        form->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
     });
     QAction *lookup = php->addAction(tr("Lookup Function"));
     lookup->setObjectName(cmd::MenuItemHelpSearchPHP);
@@ -204,7 +204,7 @@ void TMainHelpCommands::CreateHelpMenu()
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
         form->Binder()->Bind(item, form, [form, pageName] {
-            const QString path = helpSetting(form, "edtHelpPHP.Text");
+            const QString path = helpSetting(form->Settings(), "edtHelpPHP.Text");
             if (QFileInfo::exists(path))
                 form->OpenPhpManualPage(pageName);
         });
@@ -213,8 +213,9 @@ void TMainHelpCommands::CreateHelpMenu()
     php->addSeparator();
     QAction *configure = php->addAction(tr("Configure PHP Manual..."));
     configure->setObjectName(cmd::TBXItem156);
-    form->Binder()->Bind(configure, form,
-                         [form] { form->ShowPreferencesPage(QStringLiteral("phpmanual")); });
+    form->Binder()->Bind(configure, form, [form] {
+        form->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
+    });
 
     for (const auto &[name, caption, key] :
          {std::tuple{cmd::ItemHelpHTML, QT_TRANSLATE_NOOP("TMainForm", "&HTML..."),
@@ -231,11 +232,11 @@ void TMainHelpCommands::CreateHelpMenu()
         item->setObjectName(QLatin1String(name));
         const char *settingKey = key;
         form->Binder()->Bind(item, form, [form, openFile, settingKey] {
-            const QString path = helpSetting(form, settingKey);
+            const QString path = helpSetting(form->Settings(), settingKey);
             if (path.isEmpty()) {
                 QMessageBox::critical(form, form->windowTitle(),
                                       TfrmConstants::Text(TMsg::lblNoHelpFound));
-                form->ShowPreferencesPage(QStringLiteral("phpmanual"));
+                form->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
             } else if (QFileInfo(path).isFile()) {
                 openFile(path);
             }
@@ -260,15 +261,16 @@ void TMainHelpCommands::CreateHelpMenu()
     QObject::connect(help, &QMenu::aboutToShow, form, [form, lookup] {
         if (form->ActiveDocument())
             lookup->setText(TfrmConstants::Text(TMsg::lblHelpPHP1) + QStringLiteral(": \"") +
-                            wordAtCaret(form) + QStringLiteral("\" ") +
+                            wordAtCaret(form->ActiveDocument()) + QStringLiteral("\" ") +
                             TfrmConstants::Text(TMsg::lblHelpPHP2));
     });
     QObject::connect(php, &QMenu::aboutToShow, form, [form, lookup, pageItems] {
         const bool document = form->ActiveDocument() != nullptr;
         lookup->setEnabled(document);
         if (document)
-            lookup->setText(wordAtCaret(form) + QStringLiteral(" \u00BB PHP Manual"));
-        const bool exists = QFileInfo::exists(helpSetting(form, "edtHelpPHP.Text"));
+            lookup->setText(wordAtCaret(form->ActiveDocument()) +
+                            QStringLiteral(" \u00BB PHP Manual"));
+        const bool exists = QFileInfo::exists(helpSetting(form->Settings(), "edtHelpPHP.Text"));
         for (QAction *item : pageItems)
             item->setEnabled(exists);
     });

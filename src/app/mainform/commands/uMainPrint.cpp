@@ -8,6 +8,7 @@
 #include "shell/uPreviewPaths.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/ui/editor/uMainHighlighters.h"
@@ -70,16 +71,17 @@ private:
 
 } // namespace
 
-bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer,
+bool PrintDocumentWindow(IWorkbench &workbench, TMainChildForm *window, TDocumentPrinter *printer,
                          int selectedOnly)
 {
     QsciScintilla *editor = window->EditMemo();
-    const TSettingsStore &s = form->Settings();
+    const TSettingsStore &s = workbench.Settings();
     const bool selection =
         editor->hasSelectedText() && (selectedOnly < 0 ? true : selectedOnly > 0);
     // Every language of the page in its colours, not just the one at the caret; the greying
     // the editor had comes back afterwards.
-    TWebBase *web = form->Highlighters() ? form->Highlighters()->WebHtml : nullptr;
+    TMainHighlighters *highlighters = workbench.Highlighters();
+    TWebBase *web = highlighters ? highlighters->WebHtml : nullptr;
     const bool intelligent = s.Checked(QStringLiteral("cb_intelligent_highlighter.Checked"));
     const bool greying = web && web->ActiveHighlighterSwitch();
     const bool ungrey = greying && !selection && intelligent;
@@ -112,7 +114,7 @@ bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrint
         const int size = s.Int(QStringLiteral("edt_print_font_size_selector.Position"));
         printer->setMagnification(base.pointSize() > 0 ? size - base.pointSize() : 0);
         window->PrintFileName();
-        const auto *pathName = form->findChild<QLineEdit *>(wnd::PathNameEdit);
+        const auto *pathName = workbench.Window()->findChild<QLineEdit *>(wnd::PathNameEdit);
         printer->FileName = GetFileName(pathName ? pathName->text() : window->File().FFileName);
         printer->HeaderText = s.Text(QStringLiteral("edtEditorPrintHeader.Text"));
         printer->FooterText = s.Text(QStringLiteral("edtEditorPrintFooter.Text"));

@@ -6,13 +6,13 @@
 #include <QString>
 
 class QsciScintilla;
+class IWorkbench;
 class TMainChildForm;
-class TMainForm;
 
 // Sets the printer and the editor up from the print settings and the document, prints it (the
 // selected lines when `selectedOnly` is 1, or for -1 when there is a selection) and puts the
 // editor back as it was.
-bool PrintDocumentWindow(TMainForm *form, TMainChildForm *window, TDocumentPrinter *printer,
+bool PrintDocumentWindow(IWorkbench &workbench, TMainChildForm *window, TDocumentPrinter *printer,
                          int selectedOnly = -1);
 
 // The document's text in styled runs with its highlighter's colours (the editor's text colour

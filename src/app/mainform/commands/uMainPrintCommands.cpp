@@ -9,8 +9,9 @@
 #include "shell/uExporters.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
-#include "tools/ui/dlgPrintPreview.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -45,15 +46,7 @@ void TMainPrintCommands::actPrint()
     TMainChildForm *window = FForm->ActiveDocument();
     if (!window)
         return;
-    Tdlg_printpreview dialog(FForm->Host(), window);
-    if (FPageLayout.isValid())
-        dialog.Printer()->setPageLayout(FPageLayout);
-    // The selection is printed when there is one.
-    if (window->EditMemo()->hasSelectedText())
-        dialog.rb_print_range_selectedClick();
-    else
-        dialog.rb_print_range_allClick();
-    dialog.exec();
+    FForm->Host().Tools->PrintPreview(window, FPageLayout);
 }
 
 void TMainPrintCommands::MenuItemFilePrinterSetupClick()

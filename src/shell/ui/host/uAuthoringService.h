@@ -6,6 +6,7 @@
 
 class QColor;
 class QWidget;
+class TDocumentWindow;
 
 // The authoring tools' door for the other subsystems.
 class IAuthoringService
@@ -13,6 +14,10 @@ class IAuthoringService
 public:
     virtual ~IAuthoringService() = default;
 
+    // A new document window was made: it gets its auto-completion serving its editor.
+    virtual void DocumentCreated(TDocumentWindow *window) = 0;
+    // The authoring commands follow the number of open documents.
+    virtual void UpdateCommandState(int documentCount) = 0;
     // Reads the auto-complete list again.
     virtual void actLoadAutoCompleteExecute() = 0;
 

@@ -5,6 +5,7 @@
 
 class QPoint;
 class TDocumentWindow;
+class TSettingsStore;
 class TXdebugSessions;
 
 // The debugger's door for the other subsystems.
@@ -23,6 +24,8 @@ public:
     virtual QString EvaluatedExpression() const = 0;
     virtual void EvaluateAt(const QString &expression, const QPoint &at) = 0;
     virtual void HideEvaluateTip() = 0;
+    // The break-on-exception settings into the listener's breakpoint list.
+    virtual void ApplyBreakSettings(const TSettingsStore &settings) = 0;
     // The execution mark on a line of a document window's editor.
     virtual void SetRunMark(TDocumentWindow *window, int line) = 0;
     // Sets or removes the breakpoint on a 1-based line of a file.

@@ -23,6 +23,10 @@ public:
     virtual ~IProjectService() = default;
 
     virtual bool HasProject() const = 0;
+    // Index of the current project in the projects document, -1 for none (kept in the settings
+    // file between runs).
+    virtual int ProjectIndex() const = 0;
+    virtual void SetProjectIndex(int index) = 0;
     // The active project (null when none is loaded) and its file filter.
     virtual IXMLProjectType Project() const = 0;
     virtual TProjectFilterClass &ProjectFilter() = 0;

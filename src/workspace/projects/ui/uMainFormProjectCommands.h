@@ -56,8 +56,8 @@ public:
     QString FileBrowserRoot() const override;
     std::optional<TProjectServer> PreviewServer() const override;
     // The current project's place in the projects document (-1: none), kept in the settings.
-    int ProjectIndex() const { return FProjectIndex; }
-    void SetProjectIndex(int index) { FProjectIndex = index; }
+    int ProjectIndex() const override { return FProjectIndex; }
+    void SetProjectIndex(int index) override { FProjectIndex = index; }
 
     // Makes the project current: the previous one is unloaded, the filter loaded, the folders
     // walked behind the wait dialog, then the debugger's state and the lists follow. Cancel

@@ -20,6 +20,7 @@
 #include "shell/ui/uCommandNames.h"
 #include "workspace/projects/uProjects.h"
 #include "workspace/search/ui/frmSearchReplace.h"
+#include "workspace/search/ui/uConfirmReplaceDialog.h"
 #include "workspace/search/ui/uEditorReplaceProgress.h"
 #include "workspace/search/ui/uSearchEditorAdapter.h"
 #include "workspace/search/ui/uSearchResultsForm.h"
@@ -547,6 +548,23 @@ void TMainFormSearchCommands::btnResetFindDialogClick()
     // Made hidden when there is none; its next showing is centred over the main window.
     if (!SearchWindow())
         FSearchWindow = new TfrmSearchReplace(FHost.Workbench.Window(), &store);
+}
+
+ISearchService::TReplaceAnswer
+TMainFormSearchCommands::ConfirmReplace(QWidget *parent, const QString &text, int line, int column)
+{
+    TConfirmReplaceDialog dialog(parent);
+    dialog.SetMatchText(text, column, line);
+    switch (dialog.exec()) {
+    case TConfirmReplaceDialog::mrYes:
+        return raYes;
+    case TConfirmReplaceDialog::mrNo:
+        return raNo;
+    case TConfirmReplaceDialog::mrYesToAll:
+        return raYesToAll;
+    default:
+        return raCancel;
+    }
 }
 
 void TMainFormSearchCommands::RefreshSearchWindow()

@@ -40,7 +40,7 @@ public:
     // The toolbar box: the search text and the search history.
     void FillSearchList();
     // The box follows whether a document is open; find next and previous whether they can act.
-    void UpdateCommandState(int count);
+    void UpdateCommandState(int count) override;
 
     // The engine whose settings are searchReplace.xml of the user data folder.
     TWebSearchEngine SearchEngine;
@@ -61,6 +61,9 @@ public:
     // The Find and Replace window, when shown, is asked for again: it learns whether a project
     // is loaded.
     void RefreshSearchWindow() override;
+    bool HasSearchWindow() const override { return SearchWindow(); }
+    TReplaceAnswer ConfirmReplace(QWidget *parent, const QString &text, int line,
+                                  int column) override;
 
     // The Find and Replace window while it exists and is not closing.
     TfrmSearchReplace *SearchWindow() const
