@@ -291,5 +291,9 @@ void TCodeManagerThread::run()
         waitForPublications();
         ReportStatus(false);
     }
+    // The thread's last touch of the manager (the status report above reads its listener count)
+    // comes before the manager's frees by way of the queue lock, which the manager takes after
+    // waiting for the thread: a thread checker does not see the wait's own ordering.
+    std::lock_guard lock(FManager->FQueueLock);
     FFinished = true;
 }
