@@ -6,6 +6,7 @@
 #include "app/mainform/MainAssembly.h"
 #include "codeintel/WebCodeManager.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "workspace/ftp/uFtpAccounts.h"
 #include "workspace/ftp/uFtpClient.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpRemoteDocuments.h"
@@ -19,6 +20,7 @@
 #include "workspace/ui/uMainFormWorkspaceCommands.h"
 
 #include "../ModalReply.h"
+#include "FtpTestServer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -255,25 +257,29 @@ private slots:
         }
     }
 
+    // A remote document name opens through the stored accounts, with a session of its own to
+    // the account's server; a save puts the bytes back with another one.
     void remoteDocuments()
     {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        {
+            QFile file(root.filePath("www/index.php"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?php echo 'remote';");
+        }
+        TFtpTestServer server(root.path(), {"--record", "USER"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save(
+            {{"site", "tester", "127.0.0.1", "secret", QString::number(server.Port), "-1", ""}},
+            TMainAssembly::UserDataFolder()));
+        auto removeAccounts =
+            qScopeGuard([] { QFile::remove(TMainAssembly::UserDataFolder() + "ftp.xml"); });
+
         TMainForm form;
         TFtpRemoteDocuments *ws = TMainAssembly::FtpCommands(form)->RemoteDocuments();
-        auto ftp = std::make_shared<TFakeFtp>();
-        ftp->Files["/www/index.php"] = "<?php echo 'remote';";
-        int connects = 0;
-        ws->SetAccountLookup([](const QString &name, TFtpAccount *account) {
-            if (name != "site")
-                return false;
-            *account = {"site", "ftp.example.org", "me", "secret", true, 2121, QString()};
-            return true;
-        });
-        ws->SetSessionOpener([&](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
-            ++connects;
-            return account.Host == "ftp.example.org" ? ftp : nullptr;
-        });
-
-        // A name that is no remote document name, or an unknown account: false, no message.
+        // A name that is no remote document name, or an unknown account: false, no message and
+        // no session.
         for (const char *name : {"/www/index.php", "ftp://site/www/index.php", "ftp://[site]"}) {
             QString n = QString::fromLatin1(name);
             QVERIFY2(!ws->OpenFtpUrl(n), name);
@@ -281,7 +287,7 @@ private slots:
         QString unknown = "ftp://[other]/www/index.php";
         QVERIFY(!ws->OpenFtpUrl(unknown));
         QCOMPARE(unknown, QString("/www/index.php"));
-        QCOMPARE(connects, 0);
+        QVERIFY2(!server.Output().contains("RECEIVED"), server.Output().constData());
 
         // A file the server does not have: the message, no window.
         {
@@ -299,17 +305,19 @@ private slots:
         TMainChildForm *remote = TMainAssembly::ActiveDocument(form);
         QVERIFY(remote->File().FIsRemote);
         QCOMPARE(remote->GetFtpDocumentUrl(), QString("ftp://[site]/www/index.php"));
-        QCOMPARE(remote->File().FFtpHost, QString("ftp.example.org"));
-        QCOMPARE(remote->File().FFtpPort, 2121);
+        QCOMPARE(remote->File().FFtpHost, QString("127.0.0.1"));
+        QCOMPARE(remote->File().FFtpPort, server.Port);
         QCOMPARE(remote->EditMemo()->text(), QString("<?php echo 'remote';"));
+        QVERIFY(server.Output().contains("RECEIVED b'USER tester'"));
         QVERIFY(form.OpenDocument("ftp://[site]/www/index.php", QString(), true));
         QCOMPARE(TMainAssembly::Documents(form).size(), 1);
 
-        // Saving sends the document's bytes with a session of its own to its path.
+        // Saving sends the document's bytes to its path.
         remote->EditMemo()->setText("<?php echo 'saved';");
         QVERIFY(remote->actSave());
-        QCOMPARE(ftp->Files.value("/www/index.php"), QByteArray("<?php echo 'saved';"));
-        QCOMPARE(connects, 3);
+        QFile saved(root.filePath("www/index.php"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("<?php echo 'saved';"));
         QVERIFY(!remote->EditMemo()->isModified());
     }
 };

@@ -32,24 +32,22 @@
 
 TFtpRemoteDocuments::TFtpRemoteDocuments(TMainFormFtpCommands *commands, THost &host)
     : QObject(commands), FCommands(commands), FHost(host)
+{}
+
+std::shared_ptr<TFtpClient> TFtpRemoteDocuments::openSession(const TFtpAccount &account)
 {
-    FFtpAccounts = [this](const QString &name, TFtpAccount *account) {
-        return FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), name, account);
-    };
-    FFtpConnect = [](const TFtpAccount &account) -> std::shared_ptr<TFtpClient> {
-        auto client = std::make_shared<TFtpConnection>();
-        client->Host = account.Host;
-        client->Username = account.User;
-        client->Password = account.Password;
-        client->Passive = account.Passive;
-        client->Port = account.Port;
-        // Called by a transfer task on its own thread: its Abort ends the login too.
-        if (TFtpProgressTask *task = CurrentFtpProgressTask())
-            task->Attach(client);
-        if (!client->Connect(QString()))
-            return nullptr;
-        return client;
-    };
+    auto client = std::make_shared<TFtpConnection>();
+    client->Host = account.Host;
+    client->Username = account.User;
+    client->Password = account.Password;
+    client->Passive = account.Passive;
+    client->Port = account.Port;
+    // Called by a transfer task on its own thread: its Abort ends the login too.
+    if (TFtpProgressTask *task = CurrentFtpProgressTask())
+        task->Attach(client);
+    if (!client->Connect(QString()))
+        return nullptr;
+    return client;
 }
 
 QString TFtpRemoteDocuments::JoinRemotePath(const QString &folder, const QString &fileName)
@@ -71,13 +69,12 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     name = remotePath;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
     TFtpAccount account;
-    if (!FFtpAccounts || !FFtpAccounts(accountName, &account) || account.Host.isEmpty())
+    if (!FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), accountName, &account) ||
+        account.Host.isEmpty())
         return false;
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpGetFileTask(nullptr, remotePath);
-    task->SetConnector([connect = FFtpConnect, account]() -> std::shared_ptr<TFtpClient> {
-        return connect ? connect(account) : nullptr;
-    });
+    task->SetConnector([account] { return openSession(account); });
     const std::shared_ptr<QByteArray> received = task->Result;
     const bool done = RunProgressTask(task);
     if (!done) {
@@ -296,12 +293,11 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
     // The session of its own logs in under the progress dialog, whose Abort ends it.
     auto *task = new TFtpSendFileTask(nullptr, window->File().FFileName, stream);
     auto connected = std::make_shared<std::atomic<bool>>(false);
-    task->SetConnector(
-        [connect = FFtpConnect, account, connected]() -> std::shared_ptr<TFtpClient> {
-            std::shared_ptr<TFtpClient> client = connect ? connect(account) : nullptr;
-            *connected = client && client->Connected();
-            return client;
-        });
+    task->SetConnector([account, connected]() -> std::shared_ptr<TFtpClient> {
+        std::shared_ptr<TFtpClient> client = openSession(account);
+        *connected = client && client->Connected();
+        return client;
+    });
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
     const bool sent = RunProgressTask(task);

@@ -22,14 +22,6 @@ class TFtpRemoteDocuments : public QObject
 public:
     TFtpRemoteDocuments(TMainFormFtpCommands *commands, THost &host);
 
-    // Looks an account up by its exact name; by default in the user data folder's "ftp.xml".
-    using TAccountLookup = std::function<bool(const QString &name, TFtpAccount *account)>;
-    void SetAccountLookup(TAccountLookup lookup) { FFtpAccounts = std::move(lookup); }
-    // Opens a separate session with an account's settings (null or not connected on failure);
-    // by default a new connection that logs in.
-    using TSessionOpener = std::function<std::shared_ptr<TFtpClient>(const TFtpAccount &account)>;
-    void SetSessionOpener(TSessionOpener opener) { FFtpConnect = std::move(opener); }
-
     // Opens a remote document name: the name becomes the remote path, the file is downloaded
     // with the account's own session and shown in a new window. False without a message when
     // the name does not match or names no account with a host; false after "Cannot open remote
@@ -54,6 +46,9 @@ public:
     static QString JoinRemotePath(const QString &folder, const QString &fileName);
 
 private:
+    // A session of its own with an account's settings, logged in (null or not connected on
+    // failure); run by a transfer task on its thread.
+    static std::shared_ptr<TFtpClient> openSession(const TFtpAccount &account);
     // Shared by CreateRemoteFile (window null) and UploadActiveFileToFtp.
     bool PutRemoteFile(const QString &fileName, TDocumentWindow *window);
     void showError(const QString &text);
@@ -66,6 +61,4 @@ private:
 
     TMainFormFtpCommands *FCommands;
     THost &FHost;
-    TAccountLookup FFtpAccounts;
-    TSessionOpener FFtpConnect;
 };
