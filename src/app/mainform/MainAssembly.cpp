@@ -166,12 +166,7 @@ void TMainForm::StorageRestorePlacement()
         DebugCommands()->StartServerAtStartup();
     // The interface language the settings ask for, and the Languages menu with it checked.
     TLanguages &languages = TLanguages::Instance();
-    languages.Scan(TLanguages::Folder());
-    const int language =
-        languages.StoredChoice(FSettings.Text(QStringLiteral("edtLanguageCount.Text")),
-                               FSettings.Text(QStringLiteral("edtLanguageIndex.Text")));
-    if (language >= 0)
-        languages.Select(language);
+    languages.SelectStored(FSettings);
     languages.FillMenu(findChild<QMenu *>(cmd::submenuLanguages), FBinder);
     if (FSettings.Checked(QStringLiteral("chkAppUpdate.Checked")))
         FHelpCommands->CheckForUpdate(true);

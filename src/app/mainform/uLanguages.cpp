@@ -1,5 +1,6 @@
 #include "app/mainform/uLanguages.h"
 
+#include "shell/settings/uSettingsStore.h"
 #include "shell/ui/host/uCommandBinder.h"
 
 #include <QActionGroup>
@@ -52,6 +53,15 @@ QString TLanguages::Name(int index) const
     if (!name.isEmpty())
         name[0] = name[0].toUpper();
     return name.isEmpty() ? base : name;
+}
+
+void TLanguages::SelectStored(const TSettingsStore &settings)
+{
+    Scan(Folder());
+    const int choice = StoredChoice(settings.Text(QStringLiteral("edtLanguageCount.Text")),
+                                    settings.Text(QStringLiteral("edtLanguageIndex.Text")));
+    if (choice >= 0)
+        Select(choice);
 }
 
 bool TLanguages::Select(int index)

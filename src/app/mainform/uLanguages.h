@@ -6,6 +6,7 @@
 class QMenu;
 class TCommandBinder;
 class QTranslator;
+class TSettingsStore;
 
 // The interface languages: the built-in English (index 0), then one per translation file
 // ("*.qm") of the program's "Languages" folder, in name order. Selecting a language installs its
@@ -33,6 +34,9 @@ public:
     // number of languages found now, else the stored index when it names a language; -1 (keep
     // the current one) when either text is not a number or the index names no language.
     int StoredChoice(const QString &countText, const QString &indexText) const;
+    // Scans the program's folder and selects the language the settings ask for (StoredChoice of
+    // their stored count and index).
+    void SelectStored(const TSettingsStore &settings);
     // Empties the menu and fills it with one checkable item per language, the current one
     // checked; choosing an item selects that language (the handler is bound through `binder`).
     void FillMenu(QMenu *menu, TCommandBinder *binder = nullptr);

@@ -258,15 +258,7 @@ int RunProgram(int argc, char *argv[])
     // window is made so that every window shows it, and the main window takes the rest.
     TSettingsStore settings;
     const TSettingsLoadResult read = settings.LoadFromFile(TMainAssembly::SettingsFileName());
-    {
-        TLanguages &languages = TLanguages::Instance();
-        languages.Scan(TLanguages::Folder());
-        const int choice =
-            languages.StoredChoice(settings.Text(QStringLiteral("edtLanguageCount.Text")),
-                                   settings.Text(QStringLiteral("edtLanguageIndex.Text")));
-        if (choice >= 0)
-            languages.Select(choice);
-    }
+    TLanguages::Instance().SelectStored(settings);
     // The stored look too: taken once the main window is made, every one of its widgets would
     // take its colours anew.
     TMainThemes::UseStoredLook(settings);
