@@ -224,7 +224,7 @@ void TMainMenus::CreateMenus()
 {
     FForm->FMainActions = new TMainActions(FForm);
     FForm->FShortcutRouter = new TShortcutRouter(FForm);
-    new TWindowMnemonics(FForm);
+    new TWindowMnemonics(FForm, FForm->FShortcutRouter);
 
     QMenuBar *bar = FForm->menuBar();
     QList<QMenu *> stack;

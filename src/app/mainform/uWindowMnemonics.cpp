@@ -1,17 +1,22 @@
 #include "app/mainform/uWindowMnemonics.h"
 
+#include "app/mainform/uShortcutRouter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
-TWindowMnemonics::TWindowMnemonics(QWidget *mainWindow)
-    : QObject(mainWindow), FMainWindow(mainWindow)
+TWindowMnemonics::TWindowMnemonics(QWidget *mainWindow, const TShortcutRouter *router)
+    : QObject(mainWindow), FMainWindow(mainWindow), FRouter(router)
 {
     qApp->installEventFilter(this);
 }
@@ -23,22 +28,36 @@ bool TWindowMnemonics::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyPress) {
-        // The press that follows an Alt key taken for a control.
-        if (!FPending || key->key() != FPendingKey)
+        // The press that follows an Alt key taken for a control or a command.
+        if ((!FPending && !FPendingCommand) || key->key() != FPendingKey)
             return false;
-        choose(std::exchange(FPending, nullptr));
+        if (QAction *command = std::exchange(FPendingCommand, nullptr))
+            command->trigger();
+        else
+            choose(std::exchange(FPending, nullptr));
         return true;
     }
     FPending = nullptr;
+    FPendingCommand = nullptr;
     if (key->modifiers() != Qt::AltModifier || key->key() >= Qt::Key_Escape)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     QWidget *window = widget ? widget->window() : nullptr;
-    // The main window, its floating panels and menus keep the keys as they are; a modal window
-    // already holds every key for itself.
-    if (!window || window == FMainWindow || qobject_cast<QDockWidget *>(window) ||
-        window->windowType() == Qt::Popup || QApplication::activeModalWidget())
+    // Floating panels and menus keep the keys as they are; a modal window already holds every
+    // key for itself.
+    if (!window || qobject_cast<QDockWidget *>(window) || window->windowType() == Qt::Popup ||
+        QApplication::activeModalWidget())
         return false;
+    if (window == FMainWindow) {
+        QAction *command = commandOverMenuTitle(
+            QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key->key()))));
+        if (!command)
+            return false;
+        key->accept();
+        FPendingCommand = command;
+        FPendingKey = key->key();
+        return true;
+    }
     QWidget *control = controlFor(window, key->key());
     if (!control)
         return false;
@@ -84,4 +103,27 @@ void TWindowMnemonics::choose(QWidget *control)
     control->setFocus(Qt::ShortcutFocusReason);
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->click();
+}
+
+QAction *TWindowMnemonics::commandOverMenuTitle(const QKeySequence &key) const
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(FMainWindow);
+    QMenuBar *bar = mainWindow ? mainWindow->menuBar() : nullptr;
+    if (!bar || !bar->isVisible())
+        return nullptr;
+    const QList<QAction *> titles = bar->actions();
+    if (std::none_of(titles.cbegin(), titles.cend(), [&key](const QAction *title) {
+            return title->isVisible() && title->isEnabled() &&
+                   QKeySequence::mnemonic(title->text()) == key;
+        }))
+        return nullptr;
+    if (QAction *command = FRouter ? FRouter->Target(key) : nullptr)
+        return command->isEnabled() ? command : nullptr;
+    // A command that holds its key itself, outside the router's items.
+    const QList<QAction *> commands = FMainWindow->findChildren<QAction *>();
+    for (QAction *command : commands) {
+        if (command->isEnabled() && command->shortcuts().contains(key) && !titles.contains(command))
+            return command;
+    }
+    return nullptr;
 }

@@ -3,18 +3,25 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
+class QKeySequence;
 class QWidget;
+class TShortcutRouter;
 
 // The program's other windows that stay open beside the main window (Find and Replace, the
 // markup and tool windows) keep their own Alt keys: while one of them is active, an Alt key
 // that names one of its controls (a button's or a label's underlined letter) chooses that
 // control, and no command of the main window that has the same key runs. Qt counts a tool
 // window's parent's keys as the window's own and would otherwise take neither.
+// In the main window a command's key comes before a menu title's underlined letter: an Alt key
+// that both name runs the command while it is enabled, and opens the menu otherwise (Qt would
+// take neither).
 class TWindowMnemonics : public QObject
 {
 public:
-    // Watches the application's keys; `mainWindow` keeps its own keys as they are.
-    explicit TWindowMnemonics(QWidget *mainWindow);
+    // Watches the application's keys; the main window's commands hold their keys through
+    // `router`.
+    TWindowMnemonics(QWidget *mainWindow, const TShortcutRouter *router);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -24,9 +31,14 @@ private:
     // several do; null when none does.
     static QWidget *controlFor(QWidget *window, int key);
     static void choose(QWidget *control);
+    // The enabled command of the main window that holds the key when a title of its menu bar
+    // underlines the same letter; null otherwise.
+    QAction *commandOverMenuTitle(const QKeySequence &key) const;
 
     QWidget *FMainWindow;
-    // The control an accepted Alt key chooses when its press arrives.
+    const TShortcutRouter *FRouter;
+    // The control, or the command, an accepted Alt key chooses when its press arrives.
     QPointer<QWidget> FPending;
+    QPointer<QAction> FPendingCommand;
     int FPendingKey = 0;
 };

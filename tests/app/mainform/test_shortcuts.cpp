@@ -138,6 +138,8 @@ private slots:
             {"Ctrl+R", "MenuItemEditWordwrap"},
             {"Ctrl+Shift+G", "MenuItemEditGoToLine"},
             {"Alt+G", "btn_declaration_file_all"},
+            // The Project menu's title underlines the same letter: the command comes first.
+            {"Alt+P", "acDebugProfiling"},
             {"Ctrl+G", "btn_declaration_project_all"},
             {"Alt+Down", "btn_declaration_next"},
             {"Alt+Up", "btn_declaration_previous"},
@@ -305,6 +307,23 @@ private slots:
         QVERIFY(form->findChild<QAction *>("MenuItemFilePrint")->shortcut().isEmpty());
         QCOMPARE(TMainAssembly::Menus(*form)->CompletionShortcut(), key("Ctrl+Space"));
         QVERIFY(!TMainAssembly::UserToolbars(*form).first()->isVisible());
+        form->close();
+    }
+
+    // Alt+P is the Profiler's key and the Project menu's letter: while the command cannot run,
+    // the key opens the menu.
+    void menuLetterWhenItsCommandIsOff()
+    {
+        auto form = makeForm();
+        QAction *profiler = form->findChild<QAction *>("acDebugProfiling");
+        QVERIFY(profiler);
+        profiler->setEnabled(false);
+        press(form.get(), key("Alt+P"));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->menuAction()->text(), QString("&Project"));
+        menu->close();
         form->close();
     }
 
