@@ -19,6 +19,7 @@
 #include "codeintel/insight/CodeInsightHost.h"
 #include "codeintel/insight/CodeParamHint.h"
 #include "codeintel/insight/uCodeCompletionOptions.h"
+#include "codeintel/insight/uCodeExplorerOptions.h"
 #include "codeintel/insight/uCodeInsightCss.h"
 #include "codeintel/insight/uCodeInsightHtml.h"
 #include "codeintel/insight/uCodeInsightPhp.h"

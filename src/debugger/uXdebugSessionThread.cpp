@@ -1,7 +1,7 @@
 #include "debugger/uXdebugSessionThread.h"
 
 #include "debugger/XdebugConnection.h"
-#include "debugger/XdebugPacketDispatch.h"
+#include "debugger/XdebugDispatch.h"
 #include "debugger/dbgp/xmlXdebug_breakpoint.h"
 #include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/dbgp/xmlXdebug_init.h"

@@ -1,5 +1,5 @@
 #include "debugger/XdebugConnection.h"
-#include "debugger/XdebugPacketDispatch.h"
+#include "debugger/XdebugDispatch.h"
 #include "debugger/XdebugPacketReader.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/dbgp/xmlXdebug_breakpoint.h"

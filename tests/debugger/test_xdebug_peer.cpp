@@ -2,7 +2,7 @@
 // texts go out, our reader takes the engine's packets apart, our bindings and the variable tree
 // read them, and the results are checked against what the fixture script holds.
 #include "debugger/XdebugConnection.h"
-#include "debugger/XdebugPacketDispatch.h"
+#include "debugger/XdebugDispatch.h"
 #include "debugger/XdebugPropertyTree.h"
 #include "debugger/dbgp/xmlXdebug_breakpoint.h"
 #include "debugger/dbgp/xmlXdebug_contextget.h"

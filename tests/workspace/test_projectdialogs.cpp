@@ -8,7 +8,7 @@
 #include "debugger/uXdebugSessions.h"
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "workspace/projects/uProjectEdit.h"
-#include "workspace/projects/uProjectManager.h"
+#include "workspace/projects/uProjectManagerList.h"
 #include "workspace/projects/ui/uComboboxEditLink.h"
 #include "workspace/projects/ui/uMainFormProjectCommands.h"
 #include "workspace/projects/ui/uProjectEditForm.h"

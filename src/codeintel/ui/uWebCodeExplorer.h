@@ -10,7 +10,7 @@
 
 #include "codeintel/CodeExplorerLink.h"
 #include "codeintel/CodeSearchRec.h"
-#include "codeintel/insight/uCodeCompletionOptions.h"
+#include "codeintel/insight/uCodeExplorerOptions.h"
 
 #include <QByteArray>
 #include <QStandardItem>

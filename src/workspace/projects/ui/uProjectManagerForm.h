@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/projects/uProjectManager.h"
+#include "workspace/projects/uProjectManagerList.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "debugger/XdebugPacketDispatch.h"
+#include "debugger/XdebugDispatch.h"
 
 #include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/dbgp/xmlXdebug_response.h"

@@ -1,4 +1,4 @@
-#include "workspace/projects/uProjectManager.h"
+#include "workspace/projects/uProjectManagerList.h"
 
 #include "workspace/projects/uProjectEdit.h"
 
