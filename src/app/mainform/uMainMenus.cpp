@@ -518,19 +518,24 @@ void TMainMenus::aSetShortcutExecute()
         if (QAction *item = FForm->Binder()->Items(search).value(0))
             items.append({item, FForm->FMainActions->Action(source)->shortcut()});
     }
+    // Each row's item, looked up once for both passes.
+    QList<QAction *> targets;
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
         QAction *item = FForm->Binder()->Items(row.target).value(0);
+        targets.append(item);
         if (item)
             items.append(
                 {item, FForm->FMainActions->Action(QString::fromLatin1(row.source))->shortcut()});
     }
     // Further keys come after every main key, so a main key always wins.
+    qsizetype at = 0;
     for (const TShortcutCopyRow &row : TMainActions::CopyTable()) {
-        QAction *item = FForm->Binder()->Items(row.target).value(0);
+        QAction *item = targets.at(at++);
+        if (!item)
+            continue;
         for (const QKeySequence &key :
              TMainActions::AlternateShortcuts(QString::fromLatin1(row.source)))
-            if (item)
-                items.append({item, key});
+            items.append({item, key});
     }
     FForm->FShortcutRouter->Apply(items);
     // The keys of every item of the program, documents' own included, for the open documents.
