@@ -59,6 +59,7 @@ void TShortcutRouter::clearRoutes()
 
 void TShortcutRouter::Apply(const QList<QPair<QAction *, QKeySequence>> &items)
 {
+    ++FApplied;
     clearRoutes();
 
     // Group the items by key, keeping priority order inside each group. An item listed again

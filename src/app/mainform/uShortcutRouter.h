@@ -30,11 +30,15 @@ public:
 
     // The item's caption without any key shown after a tab.
     static QString BaseCaption(const QAction *item);
+    // How many times keys were applied: what was learnt of the window's keys before holds while
+    // this stays the same.
+    int Applied() const { return FApplied; }
 
 private:
     void clearRoutes();
 
     QWidget *FWindow;
+    int FApplied = 0;
     QList<QAction *> FRoutes;
     QList<QPair<QKeySequence, QList<QPointer<QAction>>>> FGroups;
     QList<QPointer<QAction>> FSingles;

@@ -48,21 +48,18 @@ bool TWindowMnemonics::eventFilter(QObject *watched, QEvent *event)
     if (!window || qobject_cast<QDockWidget *>(window) || window->windowType() == Qt::Popup ||
         QApplication::activeModalWidget())
         return false;
-    if (window == FMainWindow) {
-        QAction *command = commandOverMenuTitle(
+    QAction *command = nullptr;
+    QWidget *control = nullptr;
+    if (window == FMainWindow)
+        command = commandOverMenuTitle(
             QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key->key()))));
-        if (!command)
-            return false;
-        key->accept();
-        FPendingCommand = command;
-        FPendingKey = key->key();
-        return true;
-    }
-    QWidget *control = controlFor(window, key->key());
-    if (!control)
+    else
+        control = controlFor(window, key->key());
+    if (!command && !control)
         return false;
     // Taken as a key of the focused control: no shortcut runs, and the press comes here.
     key->accept();
+    FPendingCommand = command;
     FPending = control;
     FPendingKey = key->key();
     return true;
@@ -119,11 +116,26 @@ QAction *TWindowMnemonics::commandOverMenuTitle(const QKeySequence &key) const
         return nullptr;
     if (QAction *command = FRouter ? FRouter->Target(key) : nullptr)
         return command->isEnabled() ? command : nullptr;
-    // A command that holds its key itself, outside the router's items.
-    const QList<QAction *> commands = FMainWindow->findChildren<QAction *>();
-    for (QAction *command : commands) {
-        if (command->isEnabled() && command->shortcuts().contains(key) && !titles.contains(command))
-            return command;
+    // A command that holds its key itself, outside the router's items: looked for once until the
+    // keys are applied again.
+    const int applied = FRouter ? FRouter->Applied() : 0;
+    if (applied != FHoldersApplied) {
+        FHolders.clear();
+        FHoldersApplied = applied;
     }
-    return nullptr;
+    const int code = key[0].toCombined();
+    auto held = FHolders.find(code);
+    if (held == FHolders.end() || (*held && !(*held)->shortcuts().contains(key))) {
+        QAction *holder = nullptr;
+        const QList<QAction *> commands = FMainWindow->findChildren<QAction *>();
+        for (QAction *command : commands) {
+            if (command->shortcuts().contains(key) && !titles.contains(command)) {
+                holder = command;
+                break;
+            }
+        }
+        held = FHolders.insert(code, holder);
+    }
+    QAction *command = *held;
+    return command && command->isEnabled() ? command : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -37,6 +38,10 @@ private:
 
     QWidget *FMainWindow;
     const TShortcutRouter *FRouter;
+    // The command outside the router's items that holds each Alt key looked up (null: none), as
+    // of the router's `FHoldersApplied`th application of keys.
+    mutable QHash<int, QPointer<QAction>> FHolders;
+    mutable int FHoldersApplied = -1;
     // The control, or the command, an accepted Alt key chooses when its press arrives.
     QPointer<QWidget> FPending;
     QPointer<QAction> FPendingCommand;
