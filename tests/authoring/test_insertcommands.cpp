@@ -64,6 +64,8 @@
 #include <QTreeWidget>
 #include <QWidgetAction>
 
+#include <tuple>
+
 using namespace EditorMarks;
 
 class TestInsertCommands : public QObject
@@ -739,22 +741,30 @@ void collectReachable(QAction *item, bool menusEnabled, const QStringList &exemp
 // gives the headings and line spacings submenus of their own.
 void TestInsertCommands::markupToolbarRows()
 {
-    const std::pair<const char *, QStringList> rows[] = {
+    const std::tuple<const char *, const char *, QStringList> rows[] = {
         {cmd::ToolbarFormat,
+         cmd::MenuItemOptionsToolbarFormat,
          {"FormatOptions", "FontBox", "ItemBold", "ItemItalic", "ItemUnderline", "ItemFont",
           "bColorButton"}},
         {cmd::ToolbarParagraph,
+         cmd::MenuItemOptionsToolbarParagraph,
          {"ItemLeft", "ItemCenter", "ItemRight", "ItemJustify", "ItemParagraph"}},
         {cmd::ToolbarHTML,
+         cmd::MenuItemOptionsToolbarHTML,
          {"ItemLink", "ItemImage", "ItemTable", "ItemList", "ItemLayer", "btnChar"}},
         {cmd::ToolbarForms,
+         cmd::MenuItemOptionsToolbarForms,
          {"ItemForm", "ItemTextbox", "ItemTextarea", "ItemPassword", "ItemFileUpload", "ItemButton",
           "ItemSubmit", "ItemReset", "ItemImageButton", "ItemRadiobutton", "ItemCheckbox",
           "ItemCombobox", "ItemHidden"}},
     };
-    for (const auto &[name, expected] : rows) {
+    for (const auto &[name, show, expected] : rows) {
         auto *toolbar = m_form->findChild<QToolBar *>(name);
         QVERIFY2(toolbar, name);
+        // Shown as a user shows it: its buttons and widgets are made then.
+        if (!toolbar->isVisible())
+            chooseMenuItem(m_form, item(show));
+        QTRY_VERIFY2(toolbar->isVisible(), name);
         QCOMPARE(toolbarItems(toolbar), expected);
     }
     const std::pair<const char *, const char *> captions[] = {{"ItemLeft", "Left alignment"},

@@ -1,6 +1,7 @@
 // The declaration dialogs ("Jump to Declaration" and "Select File") and the main window's
 // code-intelligence commands: go to declaration, the declaration lists, the class and function
 // boxes, the phpDoc items and the images.
+#include "../MenuClicks.h"
 #include "../ModalReply.h"
 #include "../shell/TestFiles.h"
 #include "app/document/MainCld.h"
@@ -333,10 +334,17 @@ private slots:
         form.show();
         TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         QVERIFY(form.OpenDocument(file("shop.php")));
+        // The Declarations toolbar starts hidden; its boxes are made when it is first shown,
+        // with the entries found until then.
+        QTRY_COMPARE(commands->ClassResults().size(), 1);
+        QVERIFY(!commands->ClassList());
+        chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemOptionsToolbarNavigation));
         QComboBox *classes = commands->ClassList();
         QComboBox *functions = commands->FunctionList();
+        QVERIFY(classes && functions);
         QCOMPARE(classes->objectName(), "ClassList");
-        QTRY_COMPARE(itemTexts(classes), QStringList{"Shop"});
+        QCOMPARE(itemTexts(classes), QStringList{"Shop"});
+        QCOMPARE(classes->currentIndex(), -1);
         QCOMPARE(itemTexts(functions), (QStringList{"foo", "foobar", "foo"}));
 
         TCodeEditor *editor = TMainAssembly::ActiveDocument(form)->EditMemo();
@@ -373,7 +381,9 @@ private slots:
         TMainFormCodeCommands *commands = TMainAssembly::CodeCommands(form);
         TWebCodeExplorer *explorer = commands->CodeExplorer();
         QVERIFY(form.OpenDocument(file("cart.php")));
+        chooseMenuItem(&form, form.findChild<QAction *>(cmd::MenuItemOptionsToolbarNavigation));
         QComboBox *functions = commands->FunctionList();
+        QVERIFY(functions);
         QTRY_COMPARE(itemTexts(functions), (QStringList{"pay", "total"}));
         QTRY_VERIFY(explorer->viewport()->isVisible());
         functions->setCurrentIndex(1);

@@ -18,6 +18,7 @@
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
 
@@ -406,6 +407,8 @@ QToolBar *TMainMenus::AddUserToolbar(const QString &name, const QString &caption
     FForm->addToolBar(toolbar);
     toolbar->setObjectName(name);
     toolbar->setVisible(visible);
+    // A hidden toolbar makes its buttons when it is first shown.
+    TDeferredToolbarItems::Defer(toolbar);
     FForm->FUserToolbars.append(toolbar);
     return toolbar;
 }

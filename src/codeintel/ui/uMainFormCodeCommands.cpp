@@ -24,6 +24,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -232,32 +233,40 @@ void TMainFormCodeCommands::CreateDeclarationCommands()
     binder->On(cmd::btn_declaration_next, this, [this] { gotoAdjacentDeclaration(false); });
     binder->On(cmd::btn_declaration_previous, this, [this] { gotoAdjacentDeclaration(true); });
 
-    // The class and function boxes, after the toolbar's previous and next buttons.
+    // The class and function boxes, after the toolbar's previous and next buttons, made when the
+    // toolbar first shows; their entries wait in their models until then.
     auto *toolbar =
         FHost.Workbench.Window()->findChild<QToolBar *>(QLatin1String(cmd::ToolbarDeclarations));
-    const auto addList = [this, toolbar](const char *name, const QString &caption) {
-        auto *list =
-            new QComboBox(toolbar ? static_cast<QWidget *>(toolbar) : FHost.Workbench.Window());
-        list->setObjectName(QLatin1String(name));
-        list->setToolTip(caption);
-        list->setEditable(false);
-        // Filled whole after each parse: a string list takes thousands of names at once. Given
-        // before the size policy, which makes the box's drop-down list: the list is made with this
-        // model, not made with the box's first one and then switched over.
-        list->setModel(new QStringListModel(list));
-        list->setMinimumContentsLength(16);
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setFocusPolicy(Qt::ClickFocus);
-        if (toolbar)
-            toolbar->addWidget(list);
-        else
+    const auto addList = [this, toolbar](QComboBox *&list, QStringListModel *&names,
+                                         const char *name, const QString &caption,
+                                         void (TMainFormCodeCommands::*chosen)(int)) {
+        names = new QStringListModel(this);
+        const auto make = [this, &list, names, name, caption, chosen](QWidget *parent) {
+            list = new QComboBox(parent);
+            list->setObjectName(QLatin1String(name));
+            list->setToolTip(caption);
+            list->setEditable(false);
+            // Filled whole after each parse: a string list takes thousands of names at once.
+            // Given before the size policy, which makes the box's drop-down list: the list is
+            // made with this model, not made with the box's first one and then switched over.
+            list->setModel(names);
+            list->setCurrentIndex(-1);
+            list->setMinimumContentsLength(16);
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setFocusPolicy(Qt::ClickFocus);
+            connect(list, &QComboBox::activated, this, chosen);
+            return list;
+        };
+        if (toolbar) {
+            TDeferredToolbarItems::AddWidget(toolbar, make);
+        } else {
+            make(FHost.Workbench.Window());
             list->hide();
-        return list;
+        }
     };
-    FClassList = addList(wnd::ClassList, tr("Classes"));
-    FFunctionList = addList(wnd::FunctionList, tr("Functions"));
-    connect(FClassList, &QComboBox::activated, this, &TMainFormCodeCommands::ClassListItemClick);
-    connect(FFunctionList, &QComboBox::activated, this,
+    addList(FClassList, FClassNames, wnd::ClassList, tr("Classes"),
+            &TMainFormCodeCommands::ClassListItemClick);
+    addList(FFunctionList, FFunctionNames, wnd::FunctionList, tr("Functions"),
             &TMainFormCodeCommands::FunctionListItemClick);
     if (FCodeExplorer)
         connect(FCodeExplorer, &TWebCodeExplorer::OnUpdateTree, this,
@@ -348,16 +357,16 @@ void TMainFormCodeCommands::CodeExplorerUpdateTree(const QString &fileName)
         FillFunctionList(fileName);
         return;
     }
-    FClassList->clear();
-    FFunctionList->clear();
+    ClearDeclarationLists();
     FClassResults.clear();
     FFunctionResults.clear();
 }
 
-void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,
+void TMainFormCodeCommands::fillList(QComboBox *list, QStringListModel *model,
+                                     TCodeSearchRecArray &results, quint32 kinds,
                                      const QString &fileName)
 {
-    const QString remembered = list->currentText();
+    const QString remembered = list ? list->currentText() : QString();
     results.clear();
     if (TWebCodeManager *manager = FCodeManager)
         manager->SearchDeclarations(kinds, results, QString(), fileName);
@@ -370,15 +379,15 @@ void TMainFormCodeCommands::fillList(QComboBox *list, TCodeSearchRecArray &resul
         names << rec.Name;
     // A parse after a key typed inside a body gives the same names: the box is left as it is
     // (the records behind its entries, with their new places, are the ones just found).
-    auto *model = static_cast<QStringListModel *>(list->model());
     if (model->stringList() == names)
         return;
     model->setStringList(names);
     // The entry chosen before stays chosen while it exists.
-    list->setCurrentIndex(
-        remembered.isEmpty()
-            ? -1
-            : list->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (list)
+        list->setCurrentIndex(
+            remembered.isEmpty()
+                ? -1
+                : list->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void TMainFormCodeCommands::ApplyCodeManagerSettings(const TSettingsStore &s)
@@ -415,19 +424,20 @@ void TMainFormCodeCommands::ApplyCodeManagerSettings(const TSettingsStore &s)
 
 void TMainFormCodeCommands::ClearDeclarationLists()
 {
-    for (QComboBox *box : {FClassList, FFunctionList})
-        if (box)
-            box->clear();
+    // As a box clears itself, made or not.
+    for (QStringListModel *names : {FClassNames, FFunctionNames})
+        if (names)
+            names->removeRows(0, names->rowCount());
 }
 
 void TMainFormCodeCommands::FillClassList(const QString &fileName)
 {
-    fillList(FClassList, FClassResults, cskClass, fileName);
+    fillList(FClassList, FClassNames, FClassResults, cskClass, fileName);
 }
 
 void TMainFormCodeCommands::FillFunctionList(const QString &fileName)
 {
-    fillList(FFunctionList, FFunctionResults, cskFunction, fileName);
+    fillList(FFunctionList, FFunctionNames, FFunctionResults, cskFunction, fileName);
 }
 
 void TMainFormCodeCommands::selectInEditor(const TCodeSearchRec &rec)

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QModelIndex;
+class QStringListModel;
 class QTimer;
 class QWidget;
 class TDocumentWindow;
@@ -82,7 +83,8 @@ public:
     // when the file cannot be opened (nothing moves then).
     bool GotoSearchRec(const TCodeSearchRec &rec);
     // The class and function boxes of the Declarations toolbar follow the file the code explorer
-    // shows; choosing an entry selects its name in the editor.
+    // shows; choosing an entry selects its name in the editor. Made when the toolbar first shows
+    // (null until then).
     QComboBox *ClassList() const { return FClassList; }
     QComboBox *FunctionList() const { return FFunctionList; }
     void ClearDeclarationLists() override;
@@ -191,8 +193,8 @@ private:
                     std::function<void(TDocumentWindow *)> command);
     void gotoAdjacentDeclaration(bool backward);
     void selectInEditor(const TCodeSearchRec &rec);
-    void fillList(QComboBox *list, TCodeSearchRecArray &results, quint32 kinds,
-                  const QString &fileName);
+    void fillList(QComboBox *list, QStringListModel *model, TCodeSearchRecArray &results,
+                  quint32 kinds, const QString &fileName);
     bool runPhpDoc(TPhpDocOperation operation, ICodeNavigatorEditor &editor, bool checkOnly,
                    const QString &year, const QString &package);
     // Acts on the node in the active document's editor; false without a document.
@@ -215,8 +217,10 @@ private:
     TCodeCompletionHooks *FCompletionHooks = nullptr;
     TWebJumpHistoryManager *FWebJumpHistoryManager = nullptr;
     TWebJumpHistoryButtons *FJumpHistoryButtons = nullptr;
-    QComboBox *FClassList = nullptr;
+    QComboBox *FClassList = nullptr; // made when the Declarations toolbar first shows
     QComboBox *FFunctionList = nullptr;
+    QStringListModel *FClassNames = nullptr;
+    QStringListModel *FFunctionNames = nullptr;
     TCodeSearchRecArray FClassResults;
     TCodeSearchRecArray FFunctionResults;
     QLabel *FParseStatus = nullptr;

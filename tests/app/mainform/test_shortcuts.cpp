@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeySequenceEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <memory>
 
@@ -80,6 +82,35 @@ void press(QWidget *window, const QKeySequence &sequence)
 {
     const QKeyCombination combination = sequence[0];
     QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
+}
+
+// A shown toolbar has a widget for every item, its own widget for a widget item, laid out in the
+// order of the items; on a row of its own in a wide window, the items that show stand left to
+// right.
+void checkToolbarWidgets(QToolBar *toolbar)
+{
+    const QList<QAction *> items = toolbar->actions();
+    QVERIFY(!items.isEmpty());
+    QList<QWidget *> widgets;
+    for (QAction *item : items) {
+        QWidget *widget = toolbar->widgetForAction(item);
+        QVERIFY2(widget, qPrintable(item->objectName()));
+        if (auto *widgetItem = qobject_cast<QWidgetAction *>(item);
+            widgetItem && widgetItem->defaultWidget())
+            QCOMPARE(widget, widgetItem->defaultWidget());
+        widgets.append(widget);
+    }
+    QList<QWidget *> laidOut;
+    for (int i = 0; i < toolbar->layout()->count(); ++i)
+        laidOut.append(toolbar->layout()->itemAt(i)->widget());
+    QCOMPARE(laidOut, widgets);
+    int left = -1;
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->isVisible())
+            continue;
+        QVERIFY2(widget->x() > left, qPrintable(widget->objectName()));
+        left = widget->x();
+    }
 }
 
 } // namespace
@@ -492,6 +523,112 @@ private slots:
         QTRY_VERIFY(!statements->isVisible());
         QVERIFY(hadItemsWhenShown);
         QCOMPARE(recorder.fired, (QStringList{"btn_item_php_linecomment", first->objectName()}));
+        form->close();
+    }
+
+    // The hidden toolbars have no buttons until first shown, from the toolbar menus; then every
+    // item has its button or widget, in order, and a button runs its item.
+    void hiddenToolbarsMakeTheirButtonsWhenShown_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QString>("showItem"); // in View > Toolbars, or the toolbars' context menu
+        QTest::addColumn<QString>("button");
+        QTest::newRow("boxes put before its buttons, a colour button after")
+            << "ToolbarFormat"
+            << "MenuItemOptionsToolbarFormat"
+            << "ItemBold";
+        QTest::newRow("boxes after its buttons") << "ToolbarDeclarations"
+                                                 << "MenuItemOptionsToolbarNavigation"
+                                                 << "btn_declaration_next";
+        QTest::newRow("buttons and separators put before the first, from the context menu")
+            << "tbXdebug"
+            << "btn_item_toolbar_debug"
+            << "acDebugStepOver";
+        QTest::newRow("buttons of its own") << "ToolbarForms"
+                                            << "MenuItemOptionsToolbarForms"
+                                            << "ItemHidden";
+    }
+
+    void hiddenToolbarsMakeTheirButtonsWhenShown()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QString, showItem);
+        QFETCH(QString, button);
+        auto form = makeForm();
+        form->resize(1600, form->height());
+        auto *bar = form->findChild<QToolBar *>(toolbar);
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        QAction *item = form->findChild<QAction *>(button);
+        QVERIFY(bar->actions().contains(item));
+        for (QAction *each : bar->actions())
+            QVERIFY2(!bar->widgetForAction(each), qPrintable(each->objectName()));
+
+        QAction *show = form->findChild<QAction *>(showItem);
+        QVERIFY(show);
+        auto *popup = form->findChild<QMenu *>("PopupToolbars");
+        if (!popup->actions().contains(show)) {
+            chooseMenuItem(form.get(), show);
+        } else {
+            // The context menu of a toolbar that shows, at a right click.
+            auto *file = form->findChild<QToolBar *>("ToolbarStandard");
+            QVERIFY(file->isVisible());
+            QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                              file->mapTo(form.get(), QPoint(2, file->height() / 2)));
+            QTRY_VERIFY(popup->isVisible());
+            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(show).center());
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(bar->isVisible());
+        form->insertToolBarBreak(bar);
+        QTRY_VERIFY(bar->widgetForAction(item) && bar->widgetForAction(item)->isVisible());
+        checkToolbarWidgets(bar);
+        if (QTest::currentTestFailed())
+            return;
+
+        TItemRecorder recorder(form.get());
+        QTest::mouseClick(bar->widgetForAction(item), Qt::LeftButton);
+        QCOMPARE(recorder.fired, QStringList{button});
+        form->close();
+    }
+
+    // The customizer offers a toolbar never shown; ticked there, it shows with all its buttons,
+    // and so it does at the next start, where the stored places show it before the window.
+    void customizerShowsANeverShownToolbar()
+    {
+        auto form = makeForm();
+        form->resize(1600, form->height());
+        auto *forms = form->findChild<QToolBar *>("ToolbarForms");
+        QVERIFY(forms && !forms->isVisible());
+        {
+            TdlgCustomize dialog(TMainAssembly::MainActions(*form),
+                                 TMainAssembly::UserToolbars(*form), form.get());
+            const int row = int(TMainAssembly::UserToolbars(*form).indexOf(forms));
+            QListWidgetItem *entry = dialog.ToolbarList()->item(row);
+            QCOMPARE(entry->text(), QString("Forms"));
+            QCOMPARE(entry->checkState(), Qt::Unchecked);
+            entry->setCheckState(Qt::Checked);
+            dialog.accept();
+        }
+        emit TMainAssembly::Customizer(*form)->closed();
+        QTRY_VERIFY(forms->isVisible());
+        form->insertToolBarBreak(forms);
+        checkToolbarWidgets(forms);
+        form->close();
+
+        form = makeForm();
+        forms = form->findChild<QToolBar *>("ToolbarForms");
+        QVERIFY(forms->isVisible());
+        QTRY_VERIFY(forms->widgetForAction(forms->actions().value(0)));
+        checkToolbarWidgets(forms);
+        if (QTest::currentTestFailed())
+            return;
+        TItemRecorder recorder(form.get());
+        QWidget *button = forms->widgetForAction(form->findChild<QAction *>("ItemForm"));
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(recorder.fired, QStringList{"ItemForm"});
         form->close();
     }
 
