@@ -6,6 +6,7 @@
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/host/uDeferredMenuItems.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -58,12 +59,15 @@ QMenu *TPhpInsertCommands::addToolbarDropDown(QToolBar *toolbar, const QString &
 {
     auto *menu = new QMenu(caption, toolbar);
     menu->setObjectName(name + QStringLiteral("Menu"));
-    auto *button = new QToolButton(toolbar);
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    QAction *item = toolbar->addWidget(button);
+    // The button is made when the toolbar shows.
+    QAction *item = TDeferredToolbarItems::AddWidget(toolbar, [caption, menu](QWidget *parent) {
+        auto *button = new QToolButton(parent);
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        return button;
+    });
     item->setObjectName(name);
     item->setText(caption);
     item->setMenu(menu);

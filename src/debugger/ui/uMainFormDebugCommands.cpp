@@ -25,6 +25,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -423,11 +424,19 @@ void TMainFormDebugCommands::CreateCommands()
 
     if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::tbXdebug)) {
         QAction *first = toolbar->actions().value(0);
-        auto *button = new QToolButton(toolbar);
-        button->setDefaultAction(run);
-        button->setMenu(TBSessions);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        toolbar->insertWidget(first, button)->setObjectName(cmd::tbDebugRunButton);
+        // The run button is made when the toolbar shows.
+        QMenu *sessions = TBSessions;
+        TDeferredToolbarItems::AddWidget(
+            toolbar,
+            [run, sessions](QWidget *parent) {
+                auto *button = new QToolButton(parent);
+                button->setDefaultAction(run);
+                button->setMenu(sessions);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+                return button;
+            },
+            first)
+            ->setObjectName(cmd::tbDebugRunButton);
         for (const char *name : {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut,
                                  cmd::acDebugRunToCursor, cmd::acDebugStop})
             toolbar->insertAction(first, Action(name));

@@ -16,6 +16,7 @@
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -129,11 +130,14 @@ void TMainFormToolCommands::CreateCommands()
             a->setObjectName(QLatin1String(row.item));
             FHost.Commands.Binder()->Bind(a, this, row.handler);
         }
-        auto *button = new QToolButton(toolbar);
-        button->setText(menu->title());
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        toolbar->addWidget(button)->setObjectName(cmd::ItemCB);
+        // Made when the toolbar shows.
+        TDeferredToolbarItems::AddWidget(toolbar, [menu](QWidget *parent) {
+            auto *button = new QToolButton(parent);
+            button->setText(menu->title());
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            return button;
+        })->setObjectName(cmd::ItemCB);
     }
     createPhpCommands();
     FTidy->CreateCommands();

@@ -2,6 +2,7 @@
 
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -71,17 +72,20 @@ void TWebSearchCommands::CreateCommands()
     // The toolbar's drop-down: the button searches, its arrow offers the engines.
     if (auto *toolbar = FHost.Workbench.Window()->findChild<QToolBar *>(cmd::ToolbarWebSearch);
         toolbar && menu) {
-        auto *button = new QToolButton(toolbar);
-        button->setText(tr("  Web  "));
-        button->setToolTip(tr("Search the Web"));
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(button, &QToolButton::clicked, this, &TWebSearchCommands::btnWebSearchClick);
+        // Made when the toolbar shows.
+        QAction *item = TDeferredToolbarItems::AddWidget(toolbar, [this, menu](QWidget *parent) {
+            auto *button = new QToolButton(parent);
+            button->setText(tr("  Web  "));
+            button->setToolTip(tr("Search the Web"));
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            connect(button, &QToolButton::clicked, this, &TWebSearchCommands::btnWebSearchClick);
+            return button;
+        });
         // The button follows the command state of its item.
-        connect(search, &QAction::enabledChanged, button, &QWidget::setEnabled);
-        button->setEnabled(search->isEnabled());
-        toolbar->addWidget(button);
+        connect(search, &QAction::enabledChanged, item, &QAction::setEnabled);
+        item->setEnabled(search->isEnabled());
     }
 }
 

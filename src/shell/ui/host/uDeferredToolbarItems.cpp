@@ -18,8 +18,10 @@ public:
 protected:
     QWidget *createWidget(QWidget *parent) override
     {
+        // As a toolbar's own widget item: disabled with its item, and enabled again with it.
         QWidget *widget = FMake(parent);
-        widget->setEnabled(isEnabled());
+        if (!isEnabled())
+            widget->setEnabled(false);
         return widget;
     }
 

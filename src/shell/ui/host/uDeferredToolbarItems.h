@@ -26,7 +26,8 @@ public:
     static void Defer(QToolBar *toolbar);
     // A widget item whose widget is made when the toolbar makes its buttons: at once on a toolbar
     // that shows, at the first show on a deferred one. `make` makes the widget with the toolbar
-    // as its parent; its enabled state follows the item's. Put before `before`, or at the end.
+    // as its parent; a disabled item disables it, as an item's own widget. Put before `before`, or
+    // at the end.
     static QAction *AddWidget(QToolBar *toolbar, std::function<QWidget *(QWidget *parent)> make,
                               QAction *before = nullptr);
 
