@@ -15,7 +15,7 @@ class QWidget;
 // `actions()`, the command states, the keys and the customizer see every item from the start;
 // only the item's button waits. The first show (whatever shows it: the toolbar menus, a layout,
 // the customizer) makes the buttons of every item in the order of the list, separators and
-// widget items included, before the toolbar is laid out.
+// widget items included; the toolbar is laid out again for them before it is painted.
 class TDeferredToolbarItems : public QObject
 {
     Q_OBJECT
