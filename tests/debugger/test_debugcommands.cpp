@@ -461,7 +461,7 @@ private slots:
 
         // The late reply comes before the Evaluate window's, which shows it has been read.
         TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
-        evaluate->cbEval->setEditText("$e");
+        evaluate->cbEval()->setEditText("$e");
         evaluate->EvaluateExpression();
         QTRY_VERIFY_WITH_TIMEOUT(engine.Commands().contains("property_get -n $e"), WaitMs);
         reply("eval", late,

@@ -787,9 +787,9 @@ private slots:
         // An expression evaluated as the user does, its value too long.
         TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
         evaluate->show();
-        evaluate->cbEval->lineEdit()->setFocus();
-        QTest::keyClicks(evaluate->cbEval->lineEdit(), "str_repeat('e', 1 << 25)");
-        QTest::mouseClick(evaluate->btnEvaluate, Qt::LeftButton);
+        evaluate->cbEval()->lineEdit()->setFocus();
+        QTest::keyClicks(evaluate->cbEval()->lineEdit(), "str_repeat('e', 1 << 25)");
+        QTest::mouseClick(evaluate->btnEvaluate(), Qt::LeftButton);
         QVERIFY(e.WaitFor("eval"));
         sendLong(e.engine.m_socket, head("eval", e.engine.LastId("eval")), 17 << 20);
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -414,13 +414,13 @@ private slots:
         TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(w.form)->frmXdebugEvaluate();
         evaluate->show();
         QTreeView *result = evaluate->EvaluateTree();
-        evaluate->cbEval->lineEdit()->setFocus();
+        evaluate->cbEval()->lineEdit()->setFocus();
         // Keys reach the focus widget, the box, which hands them to its line edit once.
         QTest::keyClicks(QApplication::focusWidget(), "intdiv(1, 0)");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "intdiv(1, 0)|error|"), WaitMs);
         QVERIFY(!anyRow(result, "intdiv(1, 0)|error||"));
-        evaluate->cbEval->setEditText(QString());
+        evaluate->cbEval()->setEditText(QString());
         QTest::keyClicks(QApplication::focusWidget(), "$price * $qty + 1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(anyRow(result, "$price * $qty + 1|int|13"), WaitMs);

@@ -410,7 +410,7 @@ private slots:
         window.SetSessions(&debugger.sessions);
         window.show();
         TPropertyTreeModel *model = window.Model();
-        QComboBox *box = window.cbEval;
+        QComboBox *box = window.cbEval();
         const auto history = [box] {
             QStringList items;
             for (int i = 0; i < box->count(); ++i)
@@ -422,7 +422,7 @@ private slots:
         box->setEditText("$a");
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         box->setEditText("$b + 1");
-        window.btnEvaluate->click();
+        window.btnEvaluate()->click();
         box->setEditText("$a");
         window.EvaluateExpression();
         QCOMPARE(history(), (QStringList{"$a", "$b + 1"}));
@@ -711,7 +711,7 @@ private slots:
         QCOMPARE(rows(tip.Model()), QStringList{"$obj->x|int|1"});
         QTRY_COMPARE_WITH_TIMEOUT(ignored, 1, 20000);
 
-        evaluate.cbEval->setEditText("$obj->x + 1");
+        evaluate.cbEval()->setEditText("$obj->x + 1");
         evaluate.EvaluateExpression();
         QVERIFY(evaluate.PendingTransactionId() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(rows(evaluate.Model()), QStringList{"$obj->x + 1|int|2"}, 20000);

@@ -32,7 +32,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -47,7 +49,7 @@ TXdebugSessions *sessionsOf(TMainForm &form)
 
 QComboBox *evalBox(TMainForm &form)
 {
-    return TMainAssembly::DebugCommands(form)->frmXdebugEvaluate()->cbEval;
+    return TMainAssembly::DebugCommands(form)->frmXdebugEvaluate()->cbEval();
 }
 
 QStringList boxItems(const QComboBox *box)
@@ -263,6 +265,42 @@ private slots:
         QCOMPARE(TMainAssembly::ProjectCommands(form)->ProjectIndex(), -1);
         for (int i = 0; i < 3; ++i)
             QVERIFY(!pc->ListViewProjects->topLevelItem(i)->font(0).bold());
+        pc->UnloadProject(true);
+    }
+
+    // The Evaluate window, a tab behind the breakpoints, makes its box when its tab is first
+    // clicked: a project's expression and history given before wait for it, go back into the
+    // project unchanged when it is closed, and show in the box once it is made.
+    void evaluateStateBeforeItsTabIsSeen()
+    {
+        TMainForm form;
+        TMainAssembly::CreateProgramForms(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TMainFormProjectCommands *pc = TMainAssembly::ProjectCommands(form);
+        const IXMLProjectType site = pc->Projects()->Project(0);
+        TfrmXdebugEvaluate *evaluate = TMainAssembly::DebugCommands(form)->frmXdebugEvaluate();
+        pc->LoadProject(site);
+        QVERIFY(!evaluate->ContentCreated());
+        pc->UnloadProject(true);
+        QCOMPARE(site.DebugState().Evaluate, QString("$user"));
+        QCOMPARE(site.DebugState().EvaluateHistory, (QStringList{"$user", "$_GET['id'] & 1"}));
+
+        pc->LoadProject(site);
+        QTabBar *bar = nullptr;
+        int tab = -1;
+        for (QTabBar *b : form.findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (int i = 0; b->isVisible() && i < b->count(); ++i) {
+                if (b->tabText(i) == evaluate->windowTitle())
+                    bar = b, tab = i;
+            }
+        }
+        QVERIFY(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        QComboBox *box = nullptr;
+        QTRY_VERIFY((box = evaluate->findChild<QComboBox *>("cbEval")) && box->isVisible());
+        QCOMPARE(box->currentText(), QString("$user"));
+        QCOMPARE(boxItems(box), (QStringList{"$user", "$_GET['id'] & 1"}));
         pc->UnloadProject(true);
     }
 

@@ -11,37 +11,53 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmXdebugEvaluate::TfrmXdebugEvaluate(QWidget *parent)
     : TDockableForm(QStringLiteral("frmXdebugEvaluate"), tr("Evaluate"), parent),
-      cbEval(new QComboBox(Content())),
       FModel(new TPropertyTreeModel({tr("Name"), tr("Type"), tr("Value")}, this))
-{
-    cbEval->setObjectName(QStringLiteral("cbEval"));
-    cbEval->setEditable(true);
-    // The history keeps the order it is given; typing does not add to it by itself.
-    cbEval->setInsertPolicy(QComboBox::NoInsert);
-    cbEval->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    btnEvaluate = new QPushButton(tr("Evaluate"), Content());
-    btnEvaluate->setObjectName(QStringLiteral("btnEvaluate"));
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(cbEval, 1);
-    bar->addWidget(btnEvaluate);
-    static_cast<QVBoxLayout *>(Content()->layout())->addLayout(bar);
-
-    connect(cbEval->lineEdit(), &QLineEdit::returnPressed, this,
-            &TfrmXdebugEvaluate::EvaluateExpression);
-    connect(btnEvaluate, &QPushButton::clicked, this, &TfrmXdebugEvaluate::EvaluateExpression);
-}
+{}
 
 void TfrmXdebugEvaluate::CreateContent()
 {
+    FEvalBox = new QComboBox(Content());
+    FEvalBox->setObjectName(QStringLiteral("cbEval"));
+    FEvalBox->setEditable(true);
+    // The history keeps the order it is given; typing does not add to it by itself.
+    FEvalBox->setInsertPolicy(QComboBox::NoInsert);
+    FEvalBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FEvalBox->addItems(std::exchange(FHistory, {}));
+    FEvalBox->setEditText(std::exchange(FExpression, {}));
+    FEvaluateButton = new QPushButton(tr("Evaluate"), Content());
+    FEvaluateButton->setObjectName(QStringLiteral("btnEvaluate"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(FEvalBox, 1);
+    bar->addWidget(FEvaluateButton);
+    auto *layout = static_cast<QVBoxLayout *>(Content()->layout());
+    layout->addLayout(bar);
+    connect(FEvalBox->lineEdit(), &QLineEdit::returnPressed, this,
+            &TfrmXdebugEvaluate::EvaluateExpression);
+    connect(FEvaluateButton, &QPushButton::clicked, this, &TfrmXdebugEvaluate::EvaluateExpression);
+
     FEvaluateTree = NewXdebugTreeView(Content(), FModel, {250, 80, 229});
     FEvaluateTree->setObjectName(QStringLiteral("EvaluateTree"));
     actCopy = AddPopupItem(FEvaluateTree, tr("Copy"), [this] { CopyFocusedCell(FEvaluateTree); });
-    static_cast<QVBoxLayout *>(Content()->layout())->addWidget(FEvaluateTree, 1);
+    layout->addWidget(FEvaluateTree, 1);
     // A result that arrived before, opened as it is when it arrives.
     for (int row = 0; row < FModel->rowCount(); ++row)
         FEvaluateTree->expand(FModel->index(row, 0));
+}
+
+QComboBox *TfrmXdebugEvaluate::cbEval()
+{
+    EnsureContent();
+    return FEvalBox;
+}
+
+QPushButton *TfrmXdebugEvaluate::btnEvaluate()
+{
+    EnsureContent();
+    return FEvaluateButton;
 }
 
 QTreeView *TfrmXdebugEvaluate::EvaluateTree()
@@ -55,6 +71,33 @@ void TfrmXdebugEvaluate::SetSessions(TXdebugSessions *sessions)
     FSessions = sessions;
 }
 
+QString TfrmXdebugEvaluate::Expression() const
+{
+    return FEvalBox ? FEvalBox->currentText() : FExpression;
+}
+
+QStringList TfrmXdebugEvaluate::History() const
+{
+    if (!FEvalBox)
+        return FHistory;
+    QStringList history;
+    for (int i = 0; i < FEvalBox->count(); ++i)
+        history.append(FEvalBox->itemText(i));
+    return history;
+}
+
+void TfrmXdebugEvaluate::SetExpressionState(const QString &expression, const QStringList &history)
+{
+    if (!FEvalBox) {
+        FExpression = expression;
+        FHistory = history;
+        return;
+    }
+    FEvalBox->clear();
+    FEvalBox->addItems(history);
+    FEvalBox->setEditText(expression);
+}
+
 void TfrmXdebugEvaluate::ClearResult()
 {
     FModel->Clear();
@@ -66,20 +109,21 @@ void TfrmXdebugEvaluate::EvaluateExpression()
     if (FEvaluateTree && FModel->rowCount() > 0)
         TreeState.SaveState(FEvaluateTree);
     FModel->Clear();
-    const QString text = cbEval->currentText();
+    QComboBox *box = cbEval();
+    const QString text = box->currentText();
     if (text.isEmpty())
         return;
     FPendingTransactionId = FSessions ? FSessions->Evaluate(text, true) : -1;
 
     // The history, most recent first, each text once.
-    const int found = cbEval->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int found = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found != 0) {
         if (found > 0)
-            cbEval->removeItem(found);
-        cbEval->insertItem(0, text);
+            box->removeItem(found);
+        box->insertItem(0, text);
     }
-    cbEval->setCurrentIndex(0);
-    cbEval->setEditText(text);
+    box->setCurrentIndex(0);
+    box->setEditText(text);
 }
 
 void TfrmXdebugEvaluate::ShowResult(const IXMLPropertyType *AProperty)
@@ -88,7 +132,7 @@ void TfrmXdebugEvaluate::ShowResult(const IXMLPropertyType *AProperty)
     if (AProperty) {
         TPropertyTreeNode *node = FModel->AddProperty(nullptr, *AProperty);
         // The row shows the expression as typed, whatever name the engine gave it.
-        FModel->SetName(node, cbEval->currentText());
+        FModel->SetName(node, Expression());
         if (FEvaluateTree)
             FEvaluateTree->expand(FModel->IndexOf(node));
     } else {
@@ -101,5 +145,5 @@ void TfrmXdebugEvaluate::ShowResult(const IXMLPropertyType *AProperty)
 void TfrmXdebugEvaluate::ShowError(const QString &AMessage)
 {
     FModel->Clear();
-    FModel->AddRow(nullptr, {cbEval->currentText(), tr("error"), AMessage});
+    FModel->AddRow(nullptr, {Expression(), tr("error"), AMessage});
 }

@@ -331,21 +331,16 @@ void TMainFormDebugCommands::HideEvaluateTip()
 void TMainFormDebugCommands::RestoreEvaluateState(const QString &expression,
                                                   const QStringList &history)
 {
-    if (!FEvaluate)
-        return;
-    FEvaluate->cbEval->clear();
-    FEvaluate->cbEval->addItems(history);
-    FEvaluate->cbEval->setEditText(expression);
+    if (FEvaluate)
+        FEvaluate->SetExpressionState(expression, history);
 }
 
 void TMainFormDebugCommands::SaveEvaluateState(QString *expression, QStringList *history) const
 {
     if (!FEvaluate)
         return;
-    *expression = FEvaluate->cbEval->currentText();
-    history->clear();
-    for (int i = 0; i < FEvaluate->cbEval->count(); ++i)
-        history->append(FEvaluate->cbEval->itemText(i));
+    *expression = FEvaluate->Expression();
+    *history = FEvaluate->History();
 }
 
 TfrmXdebugEvaluateTip *TMainFormDebugCommands::frmXdebugEvaluateTip()

@@ -484,36 +484,33 @@ private slots:
         closeForm(form);
     }
 
-    // A dock window hidden since the start lays out and shows its panel when its View item
-    // first brings it up.
+    // A dock window hidden since the start has no controls in its panel; it makes them, lays
+    // them out and shows them when its View item first brings it up.
     void hiddenPanelShownByItsItem_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("itemName");
-        // Whether the panel has no controls until its window is first seen.
-        QTest::addColumn<bool>("madeWhenSeen");
         QTest::newRow("todo") << "frmDockTodo_1"
-                              << "MenuItemViewToDo" << false;
+                              << "MenuItemViewToDo";
         QTest::newRow("ftp") << "frmDockFTP_1"
-                             << "MenuItemViewFTP" << false;
+                             << "MenuItemViewFTP";
         QTest::newRow("inline bug") << "frmDockInlineBug_1"
-                                    << "MenuItemViewInsideBug" << false;
+                                    << "MenuItemViewInsideBug";
         QTest::newRow("snippets") << "frmDockCodeSnippets"
-                                  << "itemTabSnippets" << false;
+                                  << "itemTabSnippets";
         QTest::newRow("templates") << "frmDockTemplates"
-                                   << "itemTabTemplate" << false;
+                                   << "itemTabTemplate";
         QTest::newRow("database connections") << "frmDockDatabaseConnections"
-                                              << "itemTabDB" << true;
+                                              << "itemTabDB";
         QTest::newRow("projects overview") << "frmDockProjectOverview_1"
-                                           << "MenuItemViewProjectsOverview" << true;
+                                           << "MenuItemViewProjectsOverview";
         QTest::newRow("snapshots") << "frmDockFileSnapShots_1"
-                                   << "MenuItemFileBrowserSnapshots" << true;
+                                   << "MenuItemFileBrowserSnapshots";
     }
     void hiddenPanelShownByItsItem()
     {
         QFETCH(QString, window);
         QFETCH(QString, itemName);
-        QFETCH(bool, madeWhenSeen);
         auto form = makeForm();
         TMainForm *f = form.get();
         auto *host = qobject_cast<TfrmDockBase *>(dock(f, qPrintable(window)));
@@ -521,14 +518,12 @@ private slots:
         QVERIFY(!host->isVisible());
         QWidget *panel = host->AdoptedPanel;
         QVERIFY(panel);
-        if (madeWhenSeen)
-            QVERIFY(panel->findChildren<QWidget *>().isEmpty());
+        QVERIFY(panel->findChildren<QWidget *>().isEmpty());
         click(item(f, qPrintable(itemName)));
         QVERIFY(host->isVisible());
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!panel->size().isEmpty());
-        // Its controls (made once the window is seen, for a panel that makes them late) are
-        // shown and laid out inside it.
+        // Its controls, made once the window is seen, are shown and laid out inside it.
         const auto laidOut = [panel] {
             const QList<QWidget *> controls =
                 panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
