@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +171,8 @@ private slots:
             {"Ctrl+Alt+O", "btn_select_file"},
             {"Ctrl+F", "acSearchReplace"},
             {"F3", "acSearchNext"},
+            // Given by the Help menu itself, deep in a submenu, not from the key table.
+            {"F1", "MenuItemHelpSearchPHP"},
         };
         for (const bool inEditor : {false, true}) {
             const QString where = inEditor ? QStringLiteral(" in editor") : QString();
@@ -417,6 +420,56 @@ private slots:
         }
         QTRY_VERIFY(!path.first()->isVisible());
         QCOMPARE(recorder.fired, (QStringList{"btn_item_breakline", "btn_item_breakline"}));
+        form->close();
+    }
+
+    // File > New opened from the keyboard, its first time: the submenu opens beside the File
+    // menu with every item in it, although the window sits so far right that the submenu has
+    // to go to the File menu's left.
+    void submenuOpenedWithKeysHoldsItsItems()
+    {
+        auto form = makeForm();
+        const QRect screen = form->screen()->availableGeometry();
+        form->move(screen.right() - 420, form->y());
+        QAction *fileTitle = form->findChild<QAction *>("MenuItemFile");
+        QVERIFY(fileTitle && fileTitle->menu());
+        QMenu *file = fileTitle->menu();
+        QMenu *newMenu = form->findChild<QMenu *>("MenuItemFileNew");
+        QVERIFY(newMenu);
+        QVERIFY(!file->isVisible());
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        press(focus, key("Alt+F"));
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->activeAction(), newMenu->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        QTRY_VERIFY(newMenu->isVisible());
+
+        QStringList names;
+        for (const QAction *item : newMenu->actions())
+            names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        const QStringList expected = {"btn_new_file",          "-",
+                                      "MenuItemFileNewPHP",    "MenuItemFileNewHTML",
+                                      "MenuItemFileNewMulti",  "MenuItemFileNewCSS",
+                                      "MenuItemFileNewXML",    "MenuItemFileNewJS",
+                                      "MenuItemFileNewVB",     "MenuItemFileNewSQL",
+                                      "MenuItemFileNewPerl",   "MenuItemFileNewJava",
+                                      "MenuItemFileNewCSharp", "MenuItemFileNewPython",
+                                      "MenuItemFileNewRuby",   "MenuItemFileNewEmpty"};
+        QCOMPARE(names, expected);
+        // Its whole size, beside its holder: not pushed back over it by the screen's edge.
+        QCOMPARE(newMenu->size(), newMenu->sizeHint());
+        QVERIFY2(newMenu->geometry().right() <= file->geometry().left() + 4,
+                 qPrintable(QStringLiteral("%1 over %2")
+                                .arg(newMenu->geometry().left())
+                                .arg(file->geometry().left())));
+        // Down and Enter run its second item.
+        TItemRecorder recorder(form.get());
+        QTest::keyClick(newMenu, Qt::Key_Down);
+        QTest::keyClick(newMenu, Qt::Key_Return);
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(recorder.fired, QStringList{"MenuItemFileNewPHP"});
         form->close();
     }
 
