@@ -423,9 +423,10 @@ private slots:
         form->close();
     }
 
-    // File > New opened from the keyboard, its first time: the submenu opens beside the File
-    // menu with every item in it, although the window sits so far right that the submenu has
-    // to go to the File menu's left.
+    // File and File > New opened from the keyboard, their first time: the File menu holds the
+    // items the other parts of the program put in it in their places, and the submenu opens
+    // beside it with every item in it, although the window sits so far right that the submenu
+    // has to go to the File menu's left.
     void submenuOpenedWithKeysHoldsItsItems()
     {
         auto form = makeForm();
@@ -442,13 +443,43 @@ private slots:
         QVERIFY(focus);
         press(focus, key("Alt+F"));
         QTRY_VERIFY(file->isVisible());
+        const auto names = [](const QMenu *menu) {
+            QStringList names;
+            for (const QAction *item : menu->actions())
+                names << (item->isSeparator()            ? QStringLiteral("-")
+                          : item->objectName().isEmpty() ? item->text()
+                                                         : item->objectName());
+            return names;
+        };
+        QCOMPARE(names(file), QStringList({"MenuItemFileNew",
+                                           "MenuItemFileOpen",
+                                           "MenuItemFileReopen",
+                                           "btn_file_ftp_menu",
+                                           "btn_select_file",
+                                           "btn_project_files",
+                                           "-",
+                                           "MenuItemFileSave",
+                                           "MenuItemFileSaveAs",
+                                           "MenuItemFileSaveAll",
+                                           "btn_duplicate",
+                                           "MenuItemFileRename",
+                                           "MenuItemFileRevert",
+                                           "-",
+                                           "MenuItemFileClose",
+                                           "MenuItemFileCloseAll",
+                                           "-",
+                                           "File Format",
+                                           "File Encoding",
+                                           "-",
+                                           "MenuItemFileExport",
+                                           "MenuItemFilePrint",
+                                           "MenuItemFilePrinterSetup",
+                                           "-",
+                                           "MenuItemFileExit"}));
         QCOMPARE(file->activeAction(), newMenu->menuAction());
         QTest::keyClick(file, Qt::Key_Right);
         QTRY_VERIFY(newMenu->isVisible());
 
-        QStringList names;
-        for (const QAction *item : newMenu->actions())
-            names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
         const QStringList expected = {"btn_new_file",          "-",
                                       "MenuItemFileNewPHP",    "MenuItemFileNewHTML",
                                       "MenuItemFileNewMulti",  "MenuItemFileNewCSS",
@@ -457,7 +488,7 @@ private slots:
                                       "MenuItemFileNewPerl",   "MenuItemFileNewJava",
                                       "MenuItemFileNewCSharp", "MenuItemFileNewPython",
                                       "MenuItemFileNewRuby",   "MenuItemFileNewEmpty"};
-        QCOMPARE(names, expected);
+        QCOMPARE(names(newMenu), expected);
         // Its whole size, beside its holder: not pushed back over it by the screen's edge.
         QCOMPARE(newMenu->size(), newMenu->sizeHint());
         QVERIFY2(newMenu->geometry().right() <= file->geometry().left() + 4,
