@@ -12,10 +12,11 @@ class QToolBar;
 
 // A menu that takes its items in when it is first opened, or when the menu holding it is: a menu
 // connects itself to each item it holds (by signature, the slow way), and the main window's menus
-// hold some fifteen hundred items that most sessions never open. Each item is made at once, as a
+// hold well over a thousand items that most sessions never open. Each item is made at once, as a
 // child of its menu, so that name lookups, the command binder and the command states reach it
-// from the start; only its place in the menu waits. Items keep the order they were added in; a
-// deferred menu takes all its items through here, and its items are read through Items().
+// from the start; only its place in the menu waits. Items keep the order they were added or
+// inserted in; a deferred menu takes all its items through here, and whoever reads its items
+// before it opened reads them through Items().
 class TDeferredMenuItems : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,7 @@ public:
 
     // The menu's items in their order, those placed and those still waiting.
     static QList<QAction *> Items(const QMenu *menu);
-    // The menu that holds the item, or will when it opens; null when none does.
+    // A menu that holds the item, or will when it opens; null when none does.
     static QMenu *Holder(const QAction *item);
     // Places the menu's waiting items now, as opening it does.
     static void Place(QMenu *menu);
