@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/host/uDeferredMenuItems.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -9,14 +11,13 @@
 // Choosing a main window's menu item as a user does: the menu bar's menu, then each submenu, then
 // the item, each clicked with the mouse.
 
-// The menus holding an item, from the menu bar's menu down to the item's own.
+// The menus holding an item, from the menu bar's menu down to the item's own (a menu takes its
+// items in when it opens).
 inline QList<QMenu *> menuPath(const QMainWindow *window, QAction *item)
 {
     QList<QMenu *> path;
     for (QAction *at = item; at && !window->menuBar()->actions().contains(at);) {
-        QMenu *holder = nullptr;
-        for (QObject *object : at->associatedObjects())
-            holder = holder ? holder : qobject_cast<QMenu *>(object);
+        QMenu *holder = TDeferredMenuItems::Holder(at);
         if (!holder)
             break;
         path.prepend(holder);

@@ -31,6 +31,7 @@
 #include "authoring/ui/uInsertionChannel.h"
 #include "authoring/ui/uMainFormAuthoringCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uWorkbench.h"
@@ -785,6 +786,9 @@ void TestInsertCommands::markupToolbarRows()
     QVERIFY(headings && spacing);
     QCOMPARE(headings->title(), QString("Headings"));
     QCOMPARE(spacing->title(), QString("Line Spacing"));
+    // As the menus hold them once opened.
+    for (QMenu *menu : {format, headings, spacing})
+        TDeferredMenuItems::Place(menu);
     QVERIFY(format->actions().contains(headings->menuAction()));
     QVERIFY(format->actions().contains(spacing->menuAction()));
     QStringList names;

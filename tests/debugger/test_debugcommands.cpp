@@ -23,6 +23,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uArgumentsDialog.h"
@@ -166,6 +167,7 @@ private slots:
         QCOMPARE(sessions->actions().first()->objectName(), QString(cmd::tbRun));
         QCOMPARE(sessions->actions().last()->text(), QString("(No active session found)"));
         auto *menu = w.form.findChild<QMenu *>(cmd::MenuItemDebug);
+        TDeferredMenuItems::Place(menu);
         QVERIFY(menu->actions().contains(w.debug->Action(cmd::acDebugStepOver)));
         auto *toolbar = w.form.findChild<QToolBar *>(cmd::tbXdebug);
         QVERIFY(toolbar->actions().contains(w.form.findChild<QAction *>(cmd::acDebugProfiling)));

@@ -16,6 +16,7 @@
 #include "debugger/ui/uMainFormDebugCommands.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
@@ -368,6 +369,8 @@ private slots:
         auto *menu = form.findChild<QMenu *>(cmd::btnProject);
         QVERIFY(menu);
         const auto menuTexts = [menu] {
+            // As the menu holds them once opened.
+            TDeferredMenuItems::Place(menu);
             QStringList texts;
             for (const QAction *a : menu->actions())
                 texts << (a->isSeparator() ? a->objectName() + "|" : a->text().section('\t', 0, 0));
@@ -492,6 +495,7 @@ private slots:
             QCOMPARE(pc->ListViewProjectsOverview()->count(), kCount);
             auto *menu = form.findChild<QMenu *>(cmd::btnProject);
             QVERIFY(menu);
+            TDeferredMenuItems::Place(menu);
             const QList<QAction *> items = menu->actions();
             QVERIFY(items.size() > kCount);
             QCOMPARE(items.at(kCount - 1)->text(), QString("P%1").arg(kCount - 1));

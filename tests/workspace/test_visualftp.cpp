@@ -9,6 +9,7 @@
 #include "app/mainform/MainAssembly.h"
 #include "shell/ui/docking/uDockBaseForm.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "workspace/ftp/FtpBatchProcessing.h"
 #include "workspace/ftp/FtpTransferProgress.h"
@@ -968,6 +969,8 @@ private slots:
         // The File menu's FTP items.
         QMenu *fileFtp = form.menuBar()->findChild<QMenu *>(QLatin1String(cmd::btn_file_ftp_menu));
         QVERIFY(fileFtp);
+        // As the menus hold them once opened.
+        TDeferredMenuItems::Place(fileFtp);
         QStringList ftpItems;
         for (const QAction *item : fileFtp->actions())
             ftpItems << (item->isSeparator() ? QString("-") : item->text());
@@ -975,7 +978,9 @@ private slots:
                  QStringList({"Open file from &FTP...", "-", "Copy to FTP...", "Save to FTP...",
                               "Upload folder to FTP...", "Upload project to FTP..."}));
         QMenu *fileMenu = form.menuBar()->findChild<QMenu *>(QLatin1String(cmd::MenuItemFile));
-        QVERIFY(fileMenu && fileMenu->actions().contains(fileFtp->menuAction()));
+        QVERIFY(fileMenu);
+        TDeferredMenuItems::Place(fileMenu);
+        QVERIFY(fileMenu->actions().contains(fileFtp->menuAction()));
 
         auto click = [list](const QString &name, Qt::KeyboardModifiers modifiers = {}) {
             const int item = list->RowOf(name);

@@ -5,6 +5,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/editor/uEditorGutter.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uEditorMatching.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
@@ -376,8 +377,15 @@ void TDocumentContextMenu::mirrorMainMenu(QMenu *parent, const char *name, const
     connect(menu, &QMenu::aboutToShow, this, [this, menu, mainMenu] {
         menu->clear();
         QAction *source = FHost.MainItem(QLatin1String(mainMenu));
-        if (source && source->menu())
-            menu->addActions(source->menu()->actions());
+        if (!source || !source->menu())
+            return;
+        const QList<QAction *> items = TDeferredMenuItems::Items(source->menu());
+        // Its submenus open beside this one at their full size, as beside the main menu.
+        for (const QAction *item : items) {
+            if (QMenu *submenu = item->menu())
+                TDeferredMenuItems::Place(submenu);
+        }
+        menu->addActions(items);
     });
 }
 

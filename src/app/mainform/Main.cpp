@@ -42,6 +42,7 @@
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uDebugService.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainItems.h"
 #include "shell/ui/host/uMainStatusBar.h"
@@ -539,8 +540,8 @@ void TMainForm::CreateDocumentServices()
             save = new QAction(tr("&Save"), file);
             save->setObjectName(cmd::MenuItemFileSave);
             save->setShortcut(QKeySequence::Save);
-            const QList<QAction *> items = file->actions();
-            file->insertAction(items.size() > 1 ? items[1] : nullptr, save);
+            const QList<QAction *> items = TDeferredMenuItems::Items(file);
+            TDeferredMenuItems::InsertItem(file, items.size() > 1 ? items[1] : nullptr, save);
         }
     }
     if (save) {

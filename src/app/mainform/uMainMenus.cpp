@@ -18,6 +18,7 @@
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "syntax/ui/editor/uEditorTypingAids.h"
@@ -105,16 +106,17 @@ QString trMain(const char *text)
     return QCoreApplication::translate("TMainForm", text);
 }
 
+// The items of a deferred menu are made now and placed when it first opens.
 QAction *addMainMenuItem(QMenu *menu, const QString &name, const QString &caption)
 {
-    QAction *action = menu->addAction(caption);
+    QAction *action = TDeferredMenuItems::AddItem(menu, caption);
     action->setObjectName(name);
     return action;
 }
 
 QMenu *addMainSubmenu(QMenu *parent, const QString &name, const QString &caption)
 {
-    QMenu *menu = parent->addMenu(caption);
+    QMenu *menu = TDeferredMenuItems::AddSubmenu(parent, caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     return menu;
@@ -236,12 +238,13 @@ void TMainMenus::CreateMenus()
             stack.removeLast();
             break;
         case mrSeparator:
-            stack.last()->addSeparator();
+            TDeferredMenuItems::AddSeparator(stack.last());
             break;
         case mrSubmenu: {
             QMenu *menu = nullptr;
             if (stack.isEmpty()) {
                 menu = bar->addMenu(trMain(row.caption));
+                TDeferredMenuItems::Defer(menu);
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
             } else {
@@ -327,13 +330,13 @@ void TMainMenus::CreateViewMenu(QMenu *view)
         pageView->menuAction()->setEnabled(!FForm->FMdiArea->subWindowList().isEmpty());
     });
 
-    view->addSeparator();
+    TDeferredMenuItems::AddSeparator(view);
     QMenu *ui = addMainSubmenu(view, cmd::MenuItemUserInterface, tr("&User Interface"));
     FForm->FThemes->CreateUserInterfaceMenu(ui);
     FForm->Binder()->Bind(addMainMenuItem(view, cmd::btnViewLayoutManager, tr("Layout Manager...")),
                           FForm->FLayouts, &TDockLayouts::btnViewLayoutManagerClick);
     addMainSubmenu(view, cmd::submenuLanguages, tr("Languages"));
-    view->addSeparator();
+    TDeferredMenuItems::AddSeparator(view);
     FForm->Binder()->Bind(addMainMenuItem(view, cmd::btnViewCustomize, tr("Customize...")),
                           FForm->FThemes, &TMainThemes::ShowCustomizer);
 }
@@ -384,7 +387,7 @@ void TMainMenus::FillToolbarMenu(QMenu *menu, bool viewMenu)
             toolbar->setVisible(checked);
         });
     }
-    menu->addSeparator();
+    TDeferredMenuItems::AddSeparator(menu);
     QAction *customize =
         addMainMenuItem(menu, QString::fromLatin1(viewMenu ? cmd::SpTBXItem65 : cmd::SpTBXItem1),
                         tr("Customize..."));
@@ -451,6 +454,7 @@ void TMainMenus::CreateToolbars()
     FillToolbarMenu(FToolbarsMenu, true);
     PopupToolbars = new QMenu(FForm);
     PopupToolbars->setObjectName(cmd::PopupToolbars);
+    TDeferredMenuItems::Defer(PopupToolbars);
     FillToolbarMenu(PopupToolbars, false);
     // The toolbar-dock context menu opens over every toolbar but the jump history and debug
     // toolbars.
@@ -541,6 +545,8 @@ void TMainMenus::aSetShortcutExecute()
             items.append({item, key});
     }
     FForm->FShortcutRouter->Apply(items);
+    // An item whose menu has not been opened yet holds its key through the window.
+    TDeferredMenuItems::HoldKeys(FForm->menuBar());
     // The keys of every item of the program, documents' own included, for the open documents.
     if (const QList<QMdiSubWindow *> windows = FForm->FMdiArea->subWindowList();
         !windows.isEmpty()) {

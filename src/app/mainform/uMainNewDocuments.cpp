@@ -16,6 +16,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uAuthoringService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/uCommandNames.h"
@@ -38,6 +39,8 @@ void TMainNewDocuments::CreateNewFileDropDown()
     // toolbar's own names (they carry the command keys), and Smarty.
     auto *dropDown = new QMenu(FForm);
     dropDown->setObjectName(cmd::NewFileDropDown);
+    // Its items are placed when it first opens.
+    TDeferredMenuItems::Defer(dropDown);
     const std::pair<const char *, const char *> items[] = {
         {cmd::btn_newfile_php, QT_TR_NOOP("PHP")},
         {cmd::btn_newfile_html, QT_TR_NOOP("HTML/XHTML")},
@@ -55,7 +58,7 @@ void TMainNewDocuments::CreateNewFileDropDown()
         {cmd::btn_newfile_smarty, QT_TR_NOOP("Smarty")},
         {cmd::btn_newfile_none, QT_TR_NOOP("&No syntax")}};
     for (const auto &[name, caption] : items) {
-        QAction *item = dropDown->addAction(tr(caption));
+        QAction *item = TDeferredMenuItems::AddItem(dropDown, tr(caption));
         item->setObjectName(QLatin1String(name));
         // A closed drop-down holds no keys: the window does.
         FForm->addAction(item);

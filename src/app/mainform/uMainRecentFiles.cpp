@@ -9,6 +9,7 @@
 #include "shell/uGeneral.h"
 #include "shell/uRecentFiles.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -49,9 +50,10 @@ void TMainRecentFiles::CreateRecentFilesCommands()
     connect(reopen, &QMenu::aboutToShow, this, [this, reopen] { FillReopenMenu(reopen); });
     QAction *open = FForm->findChild<QAction *>(cmd::MenuItemFileOpen);
     if (QMenu *file = FForm->findChild<QMenu *>(cmd::MenuItemFile)) {
-        const QList<QAction *> items = file->actions();
+        const QList<QAction *> items = TDeferredMenuItems::Items(file);
         const qsizetype at = items.indexOf(open);
-        file->insertMenu(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, reopen);
+        TDeferredMenuItems::InsertItem(
+            file, at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, reopen->menuAction());
     }
     auto *dropDown = new QMenu(FForm);
     dropDown->setObjectName(cmd::MRUListItem);

@@ -9,6 +9,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/ui/docking/uThemes.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ void setMenuAnimation(int mode)
 
 QAction *addCheckItem(QMenu *menu, const char *name, const QString &caption, QActionGroup *group)
 {
-    QAction *action = menu->addAction(caption);
+    QAction *action = TDeferredMenuItems::AddItem(menu, caption);
     action->setObjectName(QLatin1String(name));
     action->setCheckable(true);
     if (group)
@@ -149,7 +150,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
         FForm->Binder()->Bind(item, this, [this, item] { ThemeItemClick(item); });
     }
     mainItem(cmd::Theme9)->setChecked(true);
-    ui->addSeparator();
+    TDeferredMenuItems::AddSeparator(ui);
 
     QAction *style = addCheckItem(ui, cmd::ThemeStyle, tr("Visual Style"), nullptr);
     FForm->Binder()->Bind(style, this, &TMainThemes::ThemeStyleClick);
@@ -160,7 +161,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
     themeStyle->setObjectName(cmd::actThemeStyle);
     FForm->Binder()->Bind(themeStyle, this, &TMainThemes::actThemeStyleExecute);
 
-    QMenu *animation = ui->addMenu(tr("Menu Animation"));
+    QMenu *animation = TDeferredMenuItems::AddSubmenu(ui, tr("Menu Animation"));
     animation->setObjectName(cmd::ThemeMenuAnimation);
     auto *animationGroup = new QActionGroup(animation);
     for (const TAnimationItem &row : kAnimationItems) {
@@ -170,7 +171,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
     }
     mainItem(cmd::MenuAnimation_fade)->setChecked(true);
 
-    QMenu *fileTab = ui->addMenu(tr("File Tab"));
+    QMenu *fileTab = TDeferredMenuItems::AddSubmenu(ui, tr("File Tab"));
     fileTab->setObjectName(cmd::TBXSubmenuItem26);
     auto *tabGroup = new QActionGroup(fileTab);
     QAction *tabDefault = addCheckItem(fileTab, cmd::btn_filetab_default, tr("Default"), tabGroup);
@@ -183,7 +184,7 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
     FForm->Binder()->Bind(tabDefault, this, [paintTabs] { paintTabs(true); });
     FForm->Binder()->Bind(tabTheme, this, [paintTabs] { paintTabs(false); });
 
-    QMenu *transparency = ui->addMenu(tr("Transparency"));
+    QMenu *transparency = TDeferredMenuItems::AddSubmenu(ui, tr("Transparency"));
     transparency->setObjectName(cmd::Transparent);
     QAction *mode =
         addCheckItem(transparency, cmd::TransparentMode, tr("Transparent Mode"), nullptr);
@@ -203,13 +204,13 @@ void TMainThemes::CreateUserInterfaceMenu(QMenu *ui)
     TransparentValue->setEnabled(false);
     valueLayout->addWidget(TransparentValue);
     valueAction->setDefaultWidget(valueBox);
-    transparency->addAction(valueAction);
+    TDeferredMenuItems::AddItem(transparency, valueAction);
     connect(TransparentValue, &QComboBox::currentIndexChanged, this, [this, mode] {
         if (mode->isChecked())
             FForm->setWindowOpacity(TransparentValue->currentData().toInt() / 255.0);
     });
 
-    ui->addSeparator();
+    TDeferredMenuItems::AddSeparator(ui);
     QAction *statusbar = addCheckItem(ui, cmd::btn_view_statusbar, tr("Statusbar"), nullptr);
     statusbar->setChecked(true);
     FForm->Binder()->Bind(statusbar, this, [this](bool on) { FForm->statusBar()->setVisible(on); });

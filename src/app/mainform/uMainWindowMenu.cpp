@@ -15,6 +15,7 @@
 #include "shell/ui/host/uAuthoringService.h"
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/host/uSearchService.h"
@@ -111,9 +112,10 @@ void TMainWindowMenu::CreateWindowCommands()
     // The tab bar's popup menu.
     PopupTabs = new QMenu(FForm);
     PopupTabs->setObjectName(cmd::PopupTabs);
+    TDeferredMenuItems::Defer(PopupTabs);
     auto addTabItem = [this](const char *name, const QString &caption, const char *shortcutText,
                              std::function<void()> handler) {
-        QAction *item = PopupTabs->addAction(caption);
+        QAction *item = TDeferredMenuItems::AddItem(PopupTabs, caption);
         item->setObjectName(QLatin1String(name));
         if (shortcutText)
             item->setShortcut(QKeySequence(QLatin1String(shortcutText)));
@@ -137,19 +139,19 @@ void TMainWindowMenu::CreateWindowCommands()
         if (QAction *copy = FForm->findChild<QAction *>(cmd::btn_ftp_copy))
             copy->trigger();
     });
-    PopupTabs->addSeparator();
+    TDeferredMenuItems::AddSeparator(PopupTabs);
     addTabItem(cmd::ItemTabClose, tr("Close"), "Ctrl+W",
                [this] { FForm->FileCommands()->MenuItemFileCloseClick(); });
     addTabItem(cmd::ItemTabCloseAll, tr("Close All"), nullptr,
                [this] { FForm->FileCommands()->MenuItemFileCloseAllClick(); });
     addTabItem(cmd::ItemTabCloseOther, tr("Close Other"), nullptr,
                [this] { FForm->FileCommands()->ItemTabCloseOtherClick(); });
-    PopupTabs->addSeparator();
+    TDeferredMenuItems::AddSeparator(PopupTabs);
     addTabItem(cmd::ItemTabCloneFile, tr("Duplicate..."), nullptr,
                [this] { FForm->NewDocuments()->actCloneFile(); });
     addTabItem(cmd::btnTabNew, tr("New..."), "Ctrl+N",
                [this] { FForm->NewDocuments()->btn_new_fileClick(); });
-    QMenu *files = PopupTabs->addMenu(tr("Files"));
+    QMenu *files = TDeferredMenuItems::AddSubmenu(PopupTabs, tr("Files"));
     files->setObjectName(cmd::btnWindows);
     files->menuAction()->setObjectName(cmd::btnWindows);
     connect(files, &QMenu::aboutToShow, this, [this, files] { btnWindowsPopup(files, false); });

@@ -46,9 +46,9 @@ TPhpInsertCommands::TPhpInsertCommands(THost &host, TInsertionChannel *channel)
 }
 
 QAction *TPhpInsertCommands::addItem(QMenu *menu, const QString &name, const QString &caption,
-                                     const QString &handler)
+                                     const QString &handler, QAction *before)
 {
-    QAction *item = TDeferredMenuItems::AddItem(menu, caption);
+    QAction *item = TDeferredMenuItems::InsertItem(menu, before, caption);
     item->setObjectName(name);
     FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
@@ -89,15 +89,14 @@ void TPhpInsertCommands::CreateItems()
 
 void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
 {
-    QAction *first = php->actions().value(0);
-    auto *head = new QMenu(php);
+    // Ahead of what the menu holds.
+    QAction *first = TDeferredMenuItems::Items(php).value(0);
     const QString indent;
     const QList<TInsertWrapText> tags = PhpTagTexts(indent);
-    addItem(head, QStringLiteral("btn_item_php_tags1"), tr("PHP"),
-            QLatin1String(tags.at(0).Handler));
+    addItem(php, QStringLiteral("btn_item_php_tags1"), tr("PHP"), QLatin1String(tags.at(0).Handler),
+            first);
     // The other tag forms sit in a hidden submenu.
-    QMenu *define = head->addMenu(tr("Define PHP"));
-    TDeferredMenuItems::Defer(define, php);
+    QMenu *define = TDeferredMenuItems::InsertSubmenu(php, first, tr("Define PHP"));
     define->setObjectName(QStringLiteral("btn_item_php_define"));
     define->menuAction()->setObjectName(QStringLiteral("btn_item_php_define"));
     define->menuAction()->setVisible(false);
@@ -106,16 +105,14 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
                 QLatin1String(tags.at(i).Caption), QLatin1String(tags.at(i).Handler))
             ->setVisible(i < 3);
 
-    QMenu *statements = head->addMenu(tr("Statements"));
-    TDeferredMenuItems::Defer(statements, php);
+    QMenu *statements = TDeferredMenuItems::InsertSubmenu(php, first, tr("Statements"));
     statements->menuAction()->setObjectName(QStringLiteral("btn_item_php_statements"));
     const QList<TInsertWrapText> controls = PhpControlTexts(indent);
     for (int i = 0; i < controls.size(); ++i)
         addItem(statements, QStringLiteral("btn_item_php_statements%1").arg(i + 1),
                 QLatin1String(controls.at(i).Caption), QLatin1String(controls.at(i).Handler));
 
-    QMenu *files = head->addMenu(tr("Files"));
-    TDeferredMenuItems::Defer(files, php);
+    QMenu *files = TDeferredMenuItems::InsertSubmenu(php, first, tr("Files"));
     files->menuAction()->setObjectName(QStringLiteral("btn_item_php_files"));
     static const char *const fileItems[] = {"btn_item_php_includefile", "btn_item_php_requirefile",
                                             "btn_item_php_includefileonce",
@@ -125,8 +122,7 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
         addItem(files, QLatin1String(fileItems[i]), tr(fileTexts.at(i).Caption),
                 QLatin1String(fileTexts.at(i).Handler));
 
-    QMenu *server = head->addMenu(tr("Server Variables"));
-    TDeferredMenuItems::Defer(server, php);
+    QMenu *server = TDeferredMenuItems::InsertSubmenu(php, first, tr("Server Variables"));
     server->menuAction()->setObjectName(QStringLiteral("btn_item_php_servervariables"));
     const QStringList keys = PhpServerVariables();
     for (int i = 0; i < keys.size(); ++i) {
@@ -134,24 +130,21 @@ void TPhpInsertCommands::createPhpMenuItems(QMenu *php)
         item->setObjectName(QStringLiteral("btn_item_php_servervariables%1").arg(i + 1));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { ServerVariableClick(item); });
     }
-    head->addSeparator();
-    addItem(head, QStringLiteral("btn_item_php_class"), tr("Class"),
-            QStringLiteral("ItemPHPClassClick"));
-    addItem(head, QStringLiteral("btn_item_php_function"), tr("Function"),
-            QStringLiteral("ItemPHPFunctionClick"));
-    addItem(head, QStringLiteral("btn_item_php_variable"), tr("Variable"),
-            QStringLiteral("btn_item_php_variableClick"));
-    head->addSeparator();
-    // Into the PHP menu, ahead of what it holds.
-    for (QAction *action : head->actions())
-        php->insertAction(first, action);
+    TDeferredMenuItems::InsertSeparator(php, first);
+    addItem(php, QStringLiteral("btn_item_php_class"), tr("Class"),
+            QStringLiteral("ItemPHPClassClick"), first);
+    addItem(php, QStringLiteral("btn_item_php_function"), tr("Function"),
+            QStringLiteral("ItemPHPFunctionClick"), first);
+    addItem(php, QStringLiteral("btn_item_php_variable"), tr("Variable"),
+            QStringLiteral("btn_item_php_variableClick"), first);
+    TDeferredMenuItems::InsertSeparator(php, first);
 }
 
 void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
 {
-    QAction *first = documentation->actions().value(0);
-    auto *tagsMenu = new QMenu(tr("phpDocumentor Tags"), documentation);
-    TDeferredMenuItems::Defer(tagsMenu, documentation);
+    QAction *first = TDeferredMenuItems::Items(documentation).value(0);
+    QMenu *tagsMenu =
+        TDeferredMenuItems::InsertSubmenu(documentation, first, tr("phpDocumentor Tags"));
     tagsMenu->menuAction()->setObjectName(QStringLiteral("btn_phpdoc_tags"));
     QMenu *inlineTags = nullptr;
     for (const TPhpDocTag &tag : PhpDocTags()) {
@@ -167,8 +160,7 @@ void TPhpInsertCommands::createPhpDocMenu(QMenu *documentation)
         item->setObjectName(QStringLiteral("btn_phpdoc_%1").arg(tag.Number));
         FHost.Commands.Binder()->Bind(item, this, [this, item] { PhpDocTagClick(item); });
     }
-    documentation->insertMenu(first, tagsMenu);
-    documentation->insertSeparator(first);
+    TDeferredMenuItems::InsertSeparator(documentation, first);
 }
 
 void TPhpInsertCommands::createToolbarItems(QToolBar *toolbar)
@@ -276,8 +268,7 @@ void TPhpInsertCommands::createJavaScriptStatements()
         FHost.Commands.MenuBar()->insertMenu(at >= 0 ? bar.value(at + 1) : nullptr, js);
         FDocumentItems.append(js->menuAction());
     }
-    QMenu *statements = js->addMenu(tr("Statements"));
-    TDeferredMenuItems::Defer(statements, js);
+    QMenu *statements = TDeferredMenuItems::AddSubmenu(js, tr("Statements"));
     statements->menuAction()->setObjectName(QStringLiteral("btnJavaScriptStatementsMenu"));
     const QList<TInsertWrapText> controls = PhpControlTexts(QString());
     for (int i = 0; i < controls.size(); ++i) {

@@ -42,8 +42,9 @@ public:
     void TBXItem178Click();
 
 private:
+    // An item before `before` (null: at the end).
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const QString &handler);
+                     const QString &handler, QAction *before = nullptr);
     QMenu *addToolbarDropDown(QToolBar *toolbar, const QString &name, const QString &caption);
     void createPhpMenuItems(QMenu *php);
     void createPhpDocMenu(QMenu *documentation);

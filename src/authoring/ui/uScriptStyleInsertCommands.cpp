@@ -31,9 +31,10 @@ QString itemName(const char *handler)
     return name;
 }
 
-QMenu *addInsertSubmenu(QMenu *menu, const char *name, const QString &caption)
+QMenu *addInsertSubmenu(QMenu *menu, const char *name, const QString &caption,
+                        QAction *before = nullptr)
 {
-    QMenu *submenu = menu->addMenu(caption);
+    QMenu *submenu = TDeferredMenuItems::InsertSubmenu(menu, before, caption);
     submenu->setObjectName(QLatin1String(name));
     submenu->menuAction()->setObjectName(QLatin1String(name));
     return submenu;
@@ -48,18 +49,20 @@ TScriptStyleInsertCommands::TScriptStyleInsertCommands(THost &host, TInsertionCh
 }
 
 QAction *TScriptStyleInsertCommands::addWrapItem(QMenu *menu, const char *name,
-                                                 const QString &caption, const QString &handler)
+                                                 const QString &caption, const QString &handler,
+                                                 QAction *before)
 {
-    QAction *item = TDeferredMenuItems::AddItem(menu, caption);
+    QAction *item = TDeferredMenuItems::InsertItem(menu, before, caption);
     item->setObjectName(QLatin1String(name));
     FHost.Commands.Binder()->Bind(item, this, [this, handler] { RunWrap(handler); });
     return item;
 }
 
 QAction *TScriptStyleInsertCommands::addItem(QMenu *menu, const char *name, const QString &caption,
-                                             void (TScriptStyleInsertCommands::*handler)())
+                                             void (TScriptStyleInsertCommands::*handler)(),
+                                             QAction *before)
 {
-    QAction *item = menu->addAction(caption);
+    QAction *item = TDeferredMenuItems::InsertItem(menu, before, caption);
     item->setObjectName(QLatin1String(name));
     FHost.Commands.Binder()->Bind(item, this, handler);
     return item;
@@ -78,50 +81,47 @@ void TScriptStyleInsertCommands::CreateItems()
 void TScriptStyleInsertCommands::createJavaScriptItems(QMenu *js)
 {
     // Ahead of the "Statements" submenu, should it be there already.
-    auto *head = new QMenu(js);
+    QAction *first = TDeferredMenuItems::Items(js).value(0);
     const QList<TInsertWrapText> rows = JavaScriptTexts(QString());
-    auto add = [this, &rows](QMenu *menu, int row) {
+    auto add = [this, &rows](QMenu *menu, int row, QAction *before) {
         addWrapItem(menu, qPrintable(itemName(rows.at(row).Handler)), tr(rows.at(row).Caption),
-                    QLatin1String(rows.at(row).Handler));
+                    QLatin1String(rows.at(row).Handler), before);
     };
-    add(head, 0);
-    add(head, 1);
-    QMenu *messages = addInsertSubmenu(head, cmd::btnJavaScriptMsg, tr("Message Dialog"));
+    add(js, 0, first);
+    add(js, 1, first);
+    QMenu *messages = addInsertSubmenu(js, cmd::btnJavaScriptMsg, tr("Message Dialog"), first);
     for (int row = 2; row <= 4; ++row)
-        add(messages, row);
-    add(head, 5);
-    addItem(head, cmd::btnJavaScriptWindowOpen, tr("Window.open()..."),
-            &TScriptStyleInsertCommands::btnJavaScriptWindowOpenClick);
-    QAction *first = js->actions().value(0);
-    for (QAction *action : head->actions())
-        js->insertAction(first, action);
+        add(messages, row, nullptr);
+    add(js, 5, first);
+    addItem(js, cmd::btnJavaScriptWindowOpen, tr("Window.open()..."),
+            &TScriptStyleInsertCommands::btnJavaScriptWindowOpenClick, first);
 }
 
 void TScriptStyleInsertCommands::createCssItems(QMenu *css)
 {
-    QAction *first = css->actions().value(0);
-    auto *head = new QMenu(css);
+    // Ahead of what the menu holds.
+    QAction *first = TDeferredMenuItems::Items(css).value(0);
     for (const TInsertWrapText &row : CssTexts(QString()))
-        addWrapItem(head, qPrintable(itemName(row.Handler)), tr(row.Caption),
-                    QLatin1String(row.Handler));
-    addItem(head, cmd::btnCssImport, tr("Import..."),
-            &TScriptStyleInsertCommands::btnCssImportClick);
-    QMenu *wizard = addInsertSubmenu(head, cmd::btnCssSelectorWizard, tr("Selector Wizard..."));
+        addWrapItem(css, qPrintable(itemName(row.Handler)), tr(row.Caption),
+                    QLatin1String(row.Handler), first);
+    addItem(css, cmd::btnCssImport, tr("Import..."), &TScriptStyleInsertCommands::btnCssImportClick,
+            first);
+    QMenu *wizard =
+        addInsertSubmenu(css, cmd::btnCssSelectorWizard, tr("Selector Wizard..."), first);
     addItem(wizard, cmd::btnCssSelectorWizardSimple, tr("Simple..."),
             &TScriptStyleInsertCommands::btnCssSelectorWizardSimpleClick);
     addItem(wizard, cmd::btnCssSelectorWizardClass, tr("Class or ID..."),
             &TScriptStyleInsertCommands::btnCssSelectorWizardClassClick);
     addItem(wizard, cmd::btnCssSelectorWizardbtnCssSelectorWizardContextual, tr("Contextual..."),
             &TScriptStyleInsertCommands::btnCssSelectorWizardContextualClick);
-    addItem(head, cmd::btnCssImportRule, tr("Import Rule..."),
-            &TScriptStyleInsertCommands::btnCssImportRuleClick);
-    addItem(head, cmd::btnCssMediaRule, tr("Media Rule..."),
-            &TScriptStyleInsertCommands::btnCssMediaRuleClick);
-    head->addSeparator();
+    addItem(css, cmd::btnCssImportRule, tr("Import Rule..."),
+            &TScriptStyleInsertCommands::btnCssImportRuleClick, first);
+    addItem(css, cmd::btnCssMediaRule, tr("Media Rule..."),
+            &TScriptStyleInsertCommands::btnCssMediaRuleClick, first);
+    TDeferredMenuItems::InsertSeparator(css, first);
     // The layer dialog's launcher belongs to the HTML commands.
-    head->addAction(tr("Positioning (Layer)..."))->setObjectName(cmd::btnCssLayer);
-    for (QAction *action : head->actions())
-        css->insertAction(first, action);
+    TDeferredMenuItems::InsertItem(css, first, tr("Positioning (Layer)..."))
+        ->setObjectName(cmd::btnCssLayer);
 }
 
 void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
@@ -129,20 +129,17 @@ void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
     for (const TInsertWrapText &row : SmartyTexts())
         addWrapItem(smarty, qPrintable(itemName(row.Handler)), tr(row.Caption),
                     QLatin1String(row.Handler));
-    smarty->addSeparator();
+    TDeferredMenuItems::AddSeparator(smarty);
     QMenu *builtIn = addInsertSubmenu(smarty, cmd::btnSmartyBuiltIn, tr("Built-in Functions"));
-    TDeferredMenuItems::Defer(builtIn, smarty);
     for (const TInsertWrapText &row : SmartyBuiltInTexts())
         addWrapItem(builtIn, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
     QMenu *custom = addInsertSubmenu(smarty, cmd::btnSmartyCustom, tr("Custom Functions"));
-    TDeferredMenuItems::Defer(custom, smarty);
     for (const TInsertWrapText &row : SmartyCustomTexts())
         addWrapItem(custom, qPrintable(itemName(row.Handler)), QLatin1String(row.Caption),
                     QLatin1String(row.Handler));
     QMenu *variables =
         addInsertSubmenu(smarty, cmd::btnSmartyClassVariables, tr("Class Variables"));
-    TDeferredMenuItems::Defer(variables, smarty);
     const QStringList &names = SmartyClassVariables();
     for (int i = 0; i < names.size(); ++i) {
         QAction *item = TDeferredMenuItems::AddItem(variables, names.at(i));
@@ -150,7 +147,6 @@ void TScriptStyleInsertCommands::createSmartyItems(QMenu *smarty)
         FHost.Commands.Binder()->Bind(item, this, [this, item] { SmartyClassVariableClick(item); });
     }
     QMenu *methods = addInsertSubmenu(smarty, cmd::btnSmartyClassMethods, tr("Class Methods"));
-    TDeferredMenuItems::Defer(methods, smarty);
     const QStringList &captions = SmartyClassMethods();
     for (int i = 0; i < captions.size(); ++i) {
         QAction *item = TDeferredMenuItems::AddItem(methods, captions.at(i));

@@ -39,10 +39,11 @@ public:
     void btnCssSelectorWizardContextualClick();
 
 private:
+    // Items before `before` (null: at the end).
     QAction *addWrapItem(QMenu *menu, const char *name, const QString &caption,
-                         const QString &handler);
+                         const QString &handler, QAction *before = nullptr);
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
-                     void (TScriptStyleInsertCommands::*handler)());
+                     void (TScriptStyleInsertCommands::*handler)(), QAction *before = nullptr);
     void createJavaScriptItems(QMenu *js);
     void createCssItems(QMenu *css);
     void createSmartyItems(QMenu *smarty);

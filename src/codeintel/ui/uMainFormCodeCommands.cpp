@@ -24,6 +24,7 @@
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
@@ -512,7 +513,7 @@ void TMainFormCodeCommands::AttachPhpDocToolbarMenu()
     // them alike.
     const QString prefix = QLatin1String(cmd::btnPhpdoc) + QLatin1Char('_');
     menu->addSeparator();
-    for (QAction *item : documentation->menu()->actions()) {
+    for (QAction *item : TDeferredMenuItems::Items(documentation->menu())) {
         if (item->isSeparator()) {
             if (!menu->actions().constLast()->isSeparator())
                 menu->addSeparator();

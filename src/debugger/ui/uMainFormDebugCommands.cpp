@@ -25,6 +25,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
@@ -372,10 +373,13 @@ void TMainFormDebugCommands::CreateCommands()
 
     if (auto *debug = FHost.Workbench.Window()->findChild<QMenu *>(cmd::MenuItemDebug)) {
         // Ahead of the run and syntax check items the menu has.
-        QAction *before = debug->actions().value(0);
-        auto insert = [debug, before](QAction *item) { debug->insertAction(before, item); };
+        QAction *before = TDeferredMenuItems::Items(debug).value(0);
+        auto insert = [debug, before](QAction *item) {
+            TDeferredMenuItems::InsertItem(debug, before, item);
+        };
         auto submenu = [debug](const char *name, const QString &caption) {
             auto *menu = new QMenu(caption, debug);
+            TDeferredMenuItems::Defer(menu, debug);
             menu->setObjectName(QLatin1String(name));
             menu->menuAction()->setObjectName(QLatin1String(name));
             return menu;
@@ -392,24 +396,24 @@ void TMainFormDebugCommands::CreateCommands()
             if (name)
                 insert(Action(name));
             else
-                debug->insertSeparator(before);
-        debug->insertSeparator(before);
+                TDeferredMenuItems::InsertSeparator(debug, before);
+        TDeferredMenuItems::InsertSeparator(debug, before);
         for (QAction *item : FProfiler->MenuItems())
             insert(item);
-        debug->insertSeparator(before);
+        TDeferredMenuItems::InsertSeparator(debug, before);
         QMenu *windows = submenu(cmd::submenuDebugWindows, tr("Debug Windows"));
         for (const char *name :
              {cmd::acDebugWinBreakpoints, cmd::acDebugWinCallstack, cmd::acDebugWinWatches,
               cmd::acDebugWinContextVariables, cmd::acDebugWinEvaluate, cmd::acDebugWinEventLog})
-            windows->addAction(Action(name));
+            TDeferredMenuItems::AddItem(windows, Action(name));
         insert(windows->menuAction());
         QMenu *server = submenu(cmd::submenuDebugServer, tr("Debug Server"));
         for (const char *name :
              {cmd::acDebugServerStart, cmd::acDebugServerStop, cmd::acDebugServerRestart})
-            server->addAction(Action(name));
+            TDeferredMenuItems::AddItem(server, Action(name));
         insert(server->menuAction());
         insert(Action(cmd::btnDebugConfigure));
-        debug->insertSeparator(before);
+        TDeferredMenuItems::InsertSeparator(debug, before);
     }
     // The menu's "Debug with Parameters..." is the same command.
     FHost.Commands.Binder()->On(cmd::btn_xdebug_debug_with_parameters, this,

@@ -2,6 +2,7 @@
 
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDeferredToolbarItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
@@ -57,8 +58,8 @@ void TWebSearchCommands::CreateCommands()
     if (search)
         menu = search->menu();
     if (menu) {
-        menu->addSeparator();
-        QAction *configure = menu->addAction(tr("Configure Web Search..."));
+        TDeferredMenuItems::AddSeparator(menu);
+        QAction *configure = TDeferredMenuItems::AddItem(menu, tr("Configure Web Search..."));
         configure->setObjectName(cmd::btn_websearch_configure);
         FHost.Commands.Binder()->Bind(configure, this,
                                       &TWebSearchCommands::btn_websearch_configureClick);

@@ -15,6 +15,7 @@
 #include "shell/ui/editor/uEditorAutoCorrect.h"
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/editor/uEditorSnippetDrop.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
@@ -255,7 +256,9 @@ private slots:
         QVERIFY(files);
         QCOMPARE(files->menuAction()->text(), QString("Files"));
         QMenu *window = m_form->menuBar()->findChild<QMenu *>(QLatin1String(cmd::Menu_Window));
-        QVERIFY(window && window->actions().contains(files->menuAction()));
+        QVERIFY(window);
+        TDeferredMenuItems::Place(window);
+        QVERIFY(window->actions().contains(files->menuAction()));
         TMainChildForm *first = open(QStringLiteral("<?php\n"));
         TMainChildForm *second = open(QStringLiteral("<p>\n"), QStringLiteral("html"));
         QVERIFY(first && second && first != second);

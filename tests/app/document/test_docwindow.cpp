@@ -11,6 +11,7 @@
 #include "shell/document/uDocumentText.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCodeService.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
 
@@ -299,12 +300,8 @@ private slots:
         // Window > Tile Vertical, chosen with the mouse from the menu bar.
         QAction *tile = item(m_form, "MenuItemWindowTileVertical");
         QMenuBar *menuBar = m_form->menuBar();
-        QMenu *windowMenu = nullptr;
-        for (QAction *top : menuBar->actions()) {
-            if (top->menu() && top->menu()->actions().contains(tile))
-                windowMenu = top->menu();
-        }
-        QVERIFY(windowMenu);
+        QMenu *windowMenu = TDeferredMenuItems::Holder(tile);
+        QVERIFY(windowMenu && menuBar->actions().contains(windowMenu->menuAction()));
         QTest::mouseClick(menuBar, Qt::LeftButton, {},
                           menuBar->actionGeometry(windowMenu->menuAction()).center());
         QTRY_VERIFY(windowMenu->isVisible());

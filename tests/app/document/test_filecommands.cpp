@@ -23,6 +23,7 @@
 #include "shell/document/uNewDocument.h"
 #include "shell/document/uSaveFiles.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
@@ -1012,6 +1013,8 @@ private slots:
     {
         auto *menu = m_form->findChild<QMenu *>("MenuItemFileNew");
         QVERIFY(menu);
+        // As the menus hold them once opened.
+        TDeferredMenuItems::Place(menu);
         QStringList names, captions;
         for (QAction *action : menu->actions()) {
             if (!action->isSeparator()) {
@@ -1038,6 +1041,7 @@ private slots:
         QVERIFY(button && button->menu() && button->isVisible());
         QCOMPARE(button->text(), QString("New"));
         QStringList dropDown;
+        TDeferredMenuItems::Place(button->menu());
         for (QAction *action : button->menu()->actions())
             dropDown.append(action->objectName());
         QCOMPARE(dropDown.size(), 15);
@@ -1491,7 +1495,9 @@ private slots:
         QAction *stampOnSave = item("btnTimestampOn");
         QVERIFY(stampOnSave && stampOnSave->isCheckable());
         auto *submenu = m_form->findChild<QMenu *>("btnTimestamp");
-        QVERIFY(submenu && submenu->actions().contains(stampOnSave));
+        QVERIFY(submenu);
+        TDeferredMenuItems::Place(submenu);
+        QVERIFY(submenu->actions().contains(stampOnSave));
         QCOMPARE(stampOnSave->text(), QString("Update Timestamp on Save"));
         QVERIFY(!stampOnSave->isChecked());
         QVERIFY(window->actSave());

@@ -28,6 +28,7 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/browser/uBrowserView.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/host/uWorkbench.h"
@@ -1211,6 +1212,7 @@ private slots:
         QDesktopServices::setUrlHandler("https", &browser, "open");
         QMenu *help = m_form->findChild<QMenu *>("Menu_Help");
         QVERIFY(help);
+        TDeferredMenuItems::Place(help);
         const QList<QAction *> items = help->actions();
         QAction *feedback = m_form->findChild<QAction *>("MenuItemHelpFeedback");
         QAction *homepage = m_form->findChild<QAction *>("MenuItemHelpHomepage");

@@ -3,6 +3,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/MainAssembly.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@ void addItems(QAction *item, QSet<QAction *> *seen, QList<QAction *> *items)
         return;
     seen->insert(item);
     if (QMenu *menu = item->menu()) {
+        // As the menu holds them once opened.
+        TDeferredMenuItems::Place(menu);
         for (QAction *child : menu->actions())
             addItems(child, seen, items);
         return;

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +202,8 @@ private slots:
             {"Ctrl+Alt+O", "btn_select_file"},
             {"Ctrl+F", "acSearchReplace"},
             {"F3", "acSearchNext"},
+            // Given by the Help menu itself, deep in a submenu, not from the key table.
+            {"F1", "MenuItemHelpSearchPHP"},
         };
         for (const bool inEditor : {false, true}) {
             const QString where = inEditor ? QStringLiteral(" in editor") : QString();
@@ -448,6 +451,87 @@ private slots:
         }
         QTRY_VERIFY(!path.first()->isVisible());
         QCOMPARE(recorder.fired, (QStringList{"btn_item_breakline", "btn_item_breakline"}));
+        form->close();
+    }
+
+    // File and File > New opened from the keyboard, their first time: the File menu holds the
+    // items the other parts of the program put in it in their places, and the submenu opens
+    // beside it with every item in it, although the window sits so far right that the submenu
+    // has to go to the File menu's left.
+    void submenuOpenedWithKeysHoldsItsItems()
+    {
+        auto form = makeForm();
+        const QRect screen = form->screen()->availableGeometry();
+        form->move(screen.right() - 420, form->y());
+        QAction *fileTitle = form->findChild<QAction *>("MenuItemFile");
+        QVERIFY(fileTitle && fileTitle->menu());
+        QMenu *file = fileTitle->menu();
+        QMenu *newMenu = form->findChild<QMenu *>("MenuItemFileNew");
+        QVERIFY(newMenu);
+        QVERIFY(!file->isVisible());
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        press(focus, key("Alt+F"));
+        QTRY_VERIFY(file->isVisible());
+        const auto names = [](const QMenu *menu) {
+            QStringList names;
+            for (const QAction *item : menu->actions())
+                names << (item->isSeparator()            ? QStringLiteral("-")
+                          : item->objectName().isEmpty() ? item->text()
+                                                         : item->objectName());
+            return names;
+        };
+        QCOMPARE(names(file), QStringList({"MenuItemFileNew",
+                                           "MenuItemFileOpen",
+                                           "MenuItemFileReopen",
+                                           "btn_file_ftp_menu",
+                                           "btn_select_file",
+                                           "btn_project_files",
+                                           "-",
+                                           "MenuItemFileSave",
+                                           "MenuItemFileSaveAs",
+                                           "MenuItemFileSaveAll",
+                                           "btn_duplicate",
+                                           "MenuItemFileRename",
+                                           "MenuItemFileRevert",
+                                           "-",
+                                           "MenuItemFileClose",
+                                           "MenuItemFileCloseAll",
+                                           "-",
+                                           "File Format",
+                                           "File Encoding",
+                                           "-",
+                                           "MenuItemFileExport",
+                                           "MenuItemFilePrint",
+                                           "MenuItemFilePrinterSetup",
+                                           "-",
+                                           "MenuItemFileExit"}));
+        QCOMPARE(file->activeAction(), newMenu->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        QTRY_VERIFY(newMenu->isVisible());
+
+        const QStringList expected = {"btn_new_file",          "-",
+                                      "MenuItemFileNewPHP",    "MenuItemFileNewHTML",
+                                      "MenuItemFileNewMulti",  "MenuItemFileNewCSS",
+                                      "MenuItemFileNewXML",    "MenuItemFileNewJS",
+                                      "MenuItemFileNewVB",     "MenuItemFileNewSQL",
+                                      "MenuItemFileNewPerl",   "MenuItemFileNewJava",
+                                      "MenuItemFileNewCSharp", "MenuItemFileNewPython",
+                                      "MenuItemFileNewRuby",   "MenuItemFileNewEmpty"};
+        QCOMPARE(names(newMenu), expected);
+        // Its whole size, beside its holder: not pushed back over it by the screen's edge.
+        QCOMPARE(newMenu->size(), newMenu->sizeHint());
+        QVERIFY2(newMenu->geometry().right() <= file->geometry().left() + 4,
+                 qPrintable(QStringLiteral("%1 over %2")
+                                .arg(newMenu->geometry().left())
+                                .arg(file->geometry().left())));
+        // Down and Enter run its second item.
+        TItemRecorder recorder(form.get());
+        QTest::keyClick(newMenu, Qt::Key_Down);
+        QTest::keyClick(newMenu, Qt::Key_Return);
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(recorder.fired, QStringList{"MenuItemFileNewPHP"});
         form->close();
     }
 

@@ -14,6 +14,7 @@
 #include "shell/ui/docking/uDockableForm.h"
 #include "shell/ui/docking/uIconCachingStyle.h"
 #include "shell/ui/docking/uThemes.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uWorkbench.h"
 #include "shell/ui/uColors.h"
@@ -686,8 +687,11 @@ private slots:
     {
         auto form = makeForm();
         TMainForm *f = form.get();
+        // The value box of View > User Interface > Transparency, as that menu holds it once
+        // opened.
+        TDeferredMenuItems::Place(f->findChild<QMenu *>("Transparent"));
         QComboBox *value = f->findChild<QComboBox *>("TransparentValue");
-        QVERIFY(!value->isEnabled());
+        QVERIFY(value && !value->isEnabled());
 
         // Each switch tells the user with a message, which the user closes.
         QStringList messages;

@@ -11,6 +11,7 @@
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAction>
@@ -26,9 +27,8 @@ namespace {
 
 QAction *addFileMenuItem(QMenu *menu, const char *name, const QString &caption)
 {
-    QAction *action = new QAction(caption, menu);
+    QAction *action = TDeferredMenuItems::AddItem(menu, caption);
     action->setObjectName(QLatin1String(name));
-    menu->addAction(action);
     return action;
 }
 
@@ -65,6 +65,7 @@ void TMainFileCommands::CreateFileCommands()
     // File Format and File Encoding, before the Export submenu.
     QMenu *format = new QMenu(tr("File Format"), file);
     format->setObjectName(cmd::MenuItemFileFormat);
+    TDeferredMenuItems::Defer(format, file);
     auto *formatGroup = new QActionGroup(format);
     const std::pair<const char *, const char *> formats[] = {
         {cmd::FileFormatWin, QT_TR_NOOP("Windows")},
@@ -76,12 +77,13 @@ void TMainFileCommands::CreateFileCommands()
         formatGroup->addAction(item);
         FForm->Binder()->Bind(item, this, [this, code] { FileFormatClick(code); });
     }
-    format->addSeparator();
+    TDeferredMenuItems::AddSeparator(format);
     QAction *configureFormat =
         addFileMenuItem(format, cmd::brnFileFormatConfigure, tr("Configure File Format..."));
 
     QMenu *encoding = new QMenu(tr("File Encoding"), file);
     encoding->setObjectName(cmd::MenuItemFileEncoding);
+    TDeferredMenuItems::Defer(encoding, file);
     auto *encodingGroup = new QActionGroup(encoding);
     const std::tuple<const char *, const char *, int> encodings[] = {
         {cmd::btn_encoding_ansi, QT_TR_NOOP("ANSI"), seAnsi},
@@ -98,11 +100,11 @@ void TMainFileCommands::CreateFileCommands()
                 EncodingClick(value);
         });
     }
-    encoding->addSeparator();
+    TDeferredMenuItems::AddSeparator(encoding);
     QAction *bom = addFileMenuItem(encoding, cmd::btn_encoding_BOM, tr("Save with BOM"));
     bom->setCheckable(true);
     FForm->Binder()->Bind(bom, this, &TMainFileCommands::EncodingBomClick);
-    encoding->addSeparator();
+    TDeferredMenuItems::AddSeparator(encoding);
     QAction *configureEncoding =
         addFileMenuItem(encoding, cmd::brnFileEncodingConfigure, tr("Configure File Encoding..."));
     for (QAction *configure : {configureFormat, configureEncoding}) {
@@ -131,9 +133,9 @@ void TMainFileCommands::CreateFileCommands()
 
     if (file) {
         QAction *before = FForm->findChild<QAction *>(cmd::MenuItemFileExport);
-        file->insertMenu(before, format);
-        file->insertMenu(before, encoding);
-        file->insertSeparator(before);
+        TDeferredMenuItems::InsertItem(file, before, format->menuAction());
+        TDeferredMenuItems::InsertItem(file, before, encoding->menuAction());
+        TDeferredMenuItems::InsertSeparator(file, before);
         connect(file, &QMenu::aboutToShow, this, &TMainFileCommands::MenuItemFilePopup);
     }
 

@@ -12,6 +12,7 @@
 #include "shell/ui/browser/uBrowserEngine.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/uCommandNames.h"
 #include "shell/ui/uGeneralUi.h"
 
@@ -69,7 +70,7 @@ QAction *insertHelpItem(QMenu *menu, const char *name, const QString &caption, Q
 {
     auto *action = new QAction(caption, menu);
     action->setObjectName(QLatin1String(name));
-    menu->insertAction(before, action);
+    TDeferredMenuItems::InsertItem(menu, before, action);
     return action;
 }
 
@@ -158,17 +159,17 @@ void TMainHelpCommands::CreateHelpMenu()
             QMessageBox::warning(form, form->windowTitle(),
                                  TfrmConstants::Text(TMsg::lblNoHelpFound));
     });
-    help->insertSeparator(about);
+    TDeferredMenuItems::InsertSeparator(help, about);
 
     auto *manuals = new QMenu(tr("Help Manuals"), help);
     manuals->menuAction()->setObjectName(cmd::itemMenu_helpmanuals);
-    help->insertMenu(about, manuals);
+    TDeferredMenuItems::InsertItem(help, about, manuals->menuAction());
     auto *php = new QMenu(tr("PHP"), manuals);
     php->setObjectName(cmd::itemMenu_phpmanual);
     php->menuAction()->setObjectName(cmd::itemMenu_phpmanual);
-    manuals->addMenu(php);
+    TDeferredMenuItems::AddItem(manuals, php->menuAction());
 
-    QAction *phpManual = php->addAction(tr("&PHP Manual..."));
+    QAction *phpManual = TDeferredMenuItems::AddItem(php, tr("&PHP Manual..."));
     phpManual->setObjectName(cmd::ItemHelpPHP);
     form->Binder()->Bind(phpManual, form, [form, openFile] {
         const QString path = helpSetting(form->Settings(), "edtHelpPHP.Text");
@@ -179,7 +180,7 @@ void TMainHelpCommands::CreateHelpMenu()
         QMessageBox::critical(form, form->windowTitle(), TfrmConstants::Text(TMsg::lblNoHelpFound));
         form->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
     });
-    QAction *lookup = php->addAction(tr("Lookup Function"));
+    QAction *lookup = TDeferredMenuItems::AddItem(php, tr("Lookup Function"));
     lookup->setObjectName(cmd::MenuItemHelpSearchPHP);
     lookup->setShortcut(QKeySequence(Qt::Key_F1));
     form->Binder()->Bind(lookup, this, [this, form] {
@@ -200,7 +201,7 @@ void TMainHelpCommands::CreateHelpMenu()
                      QT_TRANSLATE_NOOP("TMainForm", "Function Reference"), "funcref"},
           std::tuple{cmd::MenuItemHelpSearchPHPLanguageRef,
                      QT_TRANSLATE_NOOP("TMainForm", "Language Reference"), "langref"}}) {
-        QAction *item = php->addAction(tr(caption));
+        QAction *item = TDeferredMenuItems::AddItem(php, tr(caption));
         item->setObjectName(QLatin1String(name));
         const QString pageName = QLatin1String(page);
         form->Binder()->Bind(item, form, [form, pageName] {
@@ -210,8 +211,8 @@ void TMainHelpCommands::CreateHelpMenu()
         });
         pageItems << item;
     }
-    php->addSeparator();
-    QAction *configure = php->addAction(tr("Configure PHP Manual..."));
+    TDeferredMenuItems::AddSeparator(php);
+    QAction *configure = TDeferredMenuItems::AddItem(php, tr("Configure PHP Manual..."));
     configure->setObjectName(cmd::TBXItem156);
     form->Binder()->Bind(configure, form, [form] {
         form->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
@@ -228,7 +229,7 @@ void TMainHelpCommands::CreateHelpMenu()
                      "edtHelpJS.Text"},
           std::tuple{cmd::ItemHelpSQL, QT_TRANSLATE_NOOP("TMainForm", "SQL..."),
                      "edtHelpSQL.Text"}}) {
-        QAction *item = manuals->addAction(tr(caption));
+        QAction *item = TDeferredMenuItems::AddItem(manuals, tr(caption));
         item->setObjectName(QLatin1String(name));
         const char *settingKey = key;
         form->Binder()->Bind(item, form, [form, openFile, settingKey] {
@@ -242,7 +243,7 @@ void TMainHelpCommands::CreateHelpMenu()
             }
         });
     }
-    help->insertSeparator(about);
+    TDeferredMenuItems::InsertSeparator(help, about);
 
     // The program's web site and its contact page, in the desktop's browser.
     for (const auto &[name, caption, contact] :
@@ -255,7 +256,7 @@ void TMainHelpCommands::CreateHelpMenu()
             contact ? WebSiteContactPage() : QString::fromLatin1(WebSiteAddress);
         form->Binder()->Bind(item, form, [address] { ShellOpen(address); });
     }
-    help->insertSeparator(about);
+    TDeferredMenuItems::InsertSeparator(help, about);
 
     // Captions follow the word at the caret; the page items need the manual file.
     QObject::connect(help, &QMenu::aboutToShow, form, [form, lookup] {

@@ -9,6 +9,7 @@
 #include "shell/uExporters.h"
 #include "shell/ui/editor/uCodeEditor.h"
 #include "shell/ui/host/uCommandBinder.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/uCommandNames.h"
@@ -112,8 +113,8 @@ void TMainPrintCommands::CreatePrintCommands()
     if (menu && form->Binder()->Items(cmd::MenuItemFilePrinterSetup).isEmpty()) {
         auto *setup = new QAction(tr("Prin&ter Setup..."), menu);
         setup->setObjectName(cmd::MenuItemFilePrinterSetup);
-        const QList<QAction *> actions = menu->actions();
-        menu->insertAction(actions.value(actions.indexOf(print) + 1), setup);
+        const QList<QAction *> actions = TDeferredMenuItems::Items(menu);
+        TDeferredMenuItems::InsertItem(menu, actions.value(actions.indexOf(print) + 1), setup);
         form->Binder()->Bind(setup, this, [this] { MenuItemFilePrinterSetupClick(); });
     }
 }

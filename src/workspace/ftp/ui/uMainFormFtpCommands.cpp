@@ -8,6 +8,7 @@
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -90,15 +91,9 @@ void TMainFormFtpCommands::CreateCommands()
 
     // The File menu is the menu that holds the "FTP" sub-menu of the upload items.
     for (QAction *item : binder->Items(cmd::btn_menu_ftp_copy_file)) {
-        for (QObject *owner : item->associatedObjects()) {
-            auto *submenu = qobject_cast<QMenu *>(owner);
-            if (!submenu)
-                continue;
-            for (QObject *parent : submenu->menuAction()->associatedObjects())
-                if (auto *file = qobject_cast<QMenu *>(parent))
-                    connect(file, &QMenu::aboutToShow, this,
-                            &TMainFormFtpCommands::MenuItemFilePopup);
-        }
+        const QMenu *submenu = TDeferredMenuItems::Holder(item);
+        if (QMenu *file = submenu ? TDeferredMenuItems::Holder(submenu->menuAction()) : nullptr)
+            connect(file, &QMenu::aboutToShow, this, &TMainFormFtpCommands::MenuItemFilePopup);
     }
     connect(&FHost.Commands, &ICommands::commandStateUpdated, this,
             &TMainFormFtpCommands::UpdateCommandState);

@@ -12,6 +12,7 @@
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
 #include "shell/ui/host/uDebugService.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uFtpService.h"
@@ -119,8 +120,8 @@ void TMainFormProjectCommands::CreateCommands()
         FProjectSeparator = new QAction(FProjectMenu);
         FProjectSeparator->setSeparator(true);
         FProjectSeparator->setObjectName(cmd::miProjectSeparator);
-        const QList<QAction *> items = FProjectMenu->actions();
-        FProjectMenu->insertAction(items.value(0), FProjectSeparator);
+        TDeferredMenuItems::InsertItem(
+            FProjectMenu, TDeferredMenuItems::Items(FProjectMenu).value(0), FProjectSeparator);
         connect(FProjectMenu, &QMenu::aboutToShow, this,
                 &TMainFormProjectCommands::btnProjectPopup);
     }
@@ -464,24 +465,26 @@ void TMainFormProjectCommands::FillProjectLists()
     if (!FProjectMenu)
         return;
     // The project items before the separator are made anew.
-    while (!FProjectMenu->actions().isEmpty() &&
-           FProjectMenu->actions().first() != FProjectSeparator) {
-        QAction *old = FProjectMenu->actions().first();
-        FProjectMenu->removeAction(old);
+    for (QAction *old : TDeferredMenuItems::Items(FProjectMenu)) {
+        if (old == FProjectSeparator)
+            break;
         delete old;
     }
+    QList<QAction *> items;
+    items.reserve(projects.size());
     for (int i = 0, n = int(projects.size()); i < n; ++i) {
         auto *item = new QAction(titles.at(i), FProjectMenu);
         item->setCheckable(true);
         item->setChecked(projects.at(i) == FProject);
         item->setData(i);
-        FProjectMenu->insertAction(FProjectSeparator, item);
+        items.append(item);
         // No root check here: a missing root gives a project without files.
         FHost.Commands.Binder()->Bind(item, this, [this, i] {
             if (FProjects && i < FProjects->Count())
                 LoadProject(FProjects->Project(i));
         });
     }
+    TDeferredMenuItems::InsertItems(FProjectMenu, FProjectSeparator, items);
 }
 
 void TMainFormProjectCommands::actProjectLoad()

@@ -12,6 +12,7 @@
 #include "shell/ui/editor/uEditorGutter.h"
 #include "shell/ui/host/uCommandBinder.h"
 #include "shell/ui/host/uCommandHost.h"
+#include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uDocumentWindow.h"
 #include "shell/ui/host/uDocuments.h"
 #include "shell/ui/host/uHost.h"
@@ -185,12 +186,12 @@ void TMainFormSearchCommands::createOptionsMenu()
     if (!menu)
         return;
     TCommandBinder *binder = FHost.Commands.Binder();
-    menu->addSeparator();
-    QMenu *options = menu->addMenu(tr("Options"));
+    TDeferredMenuItems::AddSeparator(menu);
+    QMenu *options = TDeferredMenuItems::AddSubmenu(menu, tr("Options"));
     options->setObjectName(cmd::MenuItemSearchOptions);
     options->menuAction()->setObjectName(cmd::MenuItemSearchOptions);
     auto item = [](QMenu *in, const char *name, const QString &caption) {
-        QAction *action = in->addAction(caption);
+        QAction *action = TDeferredMenuItems::AddItem(in, caption);
         action->setObjectName(QLatin1String(name));
         return action;
     };
@@ -199,7 +200,7 @@ void TMainFormSearchCommands::createOptionsMenu()
     binder->Bind(
         item(options, cmd::btnResetFindDialog, tr("Reset the position of the search dialog")), this,
         [this] { btnResetFindDialogClick(); });
-    QMenu *marks = options->addMenu(tr("Marks"));
+    QMenu *marks = TDeferredMenuItems::AddSubmenu(options, tr("Marks"));
     marks->setObjectName(cmd::MenuItemSearchMarks);
     marks->menuAction()->setObjectName(cmd::MenuItemSearchMarks);
     QAction *highlight = item(marks, cmd::btn_search_mark_highlight, tr("Highlight result"));
