@@ -651,7 +651,8 @@ private slots:
         QAction *show = form->findChild<QAction *>(showItem);
         QVERIFY(show);
         auto *popup = form->findChild<QMenu *>("PopupToolbars");
-        if (!popup->actions().contains(show)) {
+        // Read as the program reads a menu that may not have opened yet.
+        if (!TDeferredMenuItems::Items(popup).contains(show)) {
             chooseMenuItem(form.get(), show);
         } else {
             // The context menu of a toolbar that shows, at a right click.
