@@ -22,8 +22,6 @@
 #include <QMessageBox>
 #include <QProcess>
 
-#include <algorithm>
-
 Q_LOGGING_CATEGORY(lcLayout, "tarvelo.layout", QtWarningMsg)
 
 namespace {
@@ -69,13 +67,10 @@ bool dockLayoutsTreeReadable(const QByteArray &tree)
 }
 
 // Reads one dock area's arrangement as Qt writes it: a tab group or a row (with the tab in
-// front), its orientation and its items, each a window or a nested row. Notes where the limits
-// of a docked item stand: its smallest and largest size, which Qt writes and never reads back
-// (they are the items' own, taken again from the windows as they are then).
-bool readDockAreaInfo(QDataStream &in, int depth, QList<qint64> &limits)
+// front), its orientation and its items, each a window or a nested row.
+bool skipDockAreaInfo(QDataStream &in, int depth)
 {
     constexpr uchar kSequence = 0xfc, kTabs = 0xfa, kWindow = 0xfb;
-    constexpr uchar kFloating = 0x02; // a floating window's four numbers are its geometry
     uchar marker = 0, orientation = 0;
     qint32 count = 0, n = 0;
     in >> marker;
@@ -94,22 +89,18 @@ bool readDockAreaInfo(QDataStream &in, int depth, QList<qint64> &limits)
             in >> name >> flags;
         else if (item != kSequence)
             return false;
-        in >> n >> n; // its place and size
-        if (!(flags & kFloating))
-            limits.append(in.device()->pos());
-        in >> n >> n;
+        for (int k = 0; k < 4; ++k)
+            in >> n;
         if (in.status() != QDataStream::Ok ||
-            (item == kSequence && !readDockAreaInfo(in, depth + 1, limits)))
+            (item == kSequence && !skipDockAreaInfo(in, depth + 1)))
             return false;
     }
     return in.status() == QDataStream::Ok;
 }
 
-// The docking half of a tree saveState wrote, as restoreState reads it: its header, the dock
-// areas and any floating tab groups, up to where the toolbars' half begins, with the docked
-// items' limits left out (zero). Two trees whose halves are equal arrange the windows alike.
-// Empty when the tree has another shape.
-QByteArray comparableDockingHalf(const QByteArray &tree)
+// The docking half of a tree saveState wrote: its header, the dock areas and any floating tab
+// groups, up to where the toolbars' half begins. Empty when the tree has another shape.
+QByteArray dockingHalf(const QByteArray &tree)
 {
     constexpr qint32 kVersionMarker = 0xff;
     constexpr uchar kDockAreas = 0xfd, kFloatingTabs = 0xf9, kToolbars = 0xfe, kToolbarsEx = 0xfc;
@@ -118,25 +109,16 @@ QByteArray comparableDockingHalf(const QByteArray &tree)
     in >> marker >> version;
     if (in.status() != QDataStream::Ok || marker != kVersionMarker)
         return {};
-    QList<qint64> limits;
-    const auto half = [&tree, &limits](qint64 end) {
-        QByteArray docking = tree.left(end);
-        for (qint64 at : std::as_const(limits)) {
-            if (at + 8 <= docking.size())
-                std::fill_n(docking.begin() + at, 8, '\0');
-        }
-        return docking;
-    };
     while (!in.atEnd()) {
         const qint64 start = in.device()->pos();
         uchar section = 0;
         in >> section;
         if (section == kToolbars || section == kToolbarsEx)
-            return half(start);
+            return tree.left(start);
         if (section == kFloatingTabs) {
             for (int k = 0; k < 4; ++k)
                 in >> n;
-            if (!readDockAreaInfo(in, 0, limits))
+            if (!skipDockAreaInfo(in, 0))
                 return {};
             continue;
         }
@@ -147,7 +129,7 @@ QByteArray comparableDockingHalf(const QByteArray &tree)
         for (qint32 a = 0; a < areas && in.status() == QDataStream::Ok; ++a) {
             for (int k = 0; k < 3; ++k) // the area and its size
                 in >> n;
-            if (!readDockAreaInfo(in, 0, limits))
+            if (!skipDockAreaInfo(in, 0))
                 return {};
         }
         for (int k = 0; k < 6; ++k) // the central widget's size and the four corners
@@ -155,7 +137,7 @@ QByteArray comparableDockingHalf(const QByteArray &tree)
         if (in.status() != QDataStream::Ok)
             return {};
     }
-    return half(tree.size());
+    return tree;
 }
 
 QString areaPanelName(Qt::DockWidgetArea area)
@@ -332,9 +314,9 @@ void TDockLayouts::LoadDockLayout(const QString &name)
     // A tree that docks every window as the window now has it (the usual case after a session
     // that left the first arrangement alone) changes nothing; rebuilding the dock areas from it
     // would only cost the time. Its toolbar half is not looked at: the customizer places them.
-    const QByteArray docking = comparableDockingHalf(tree);
+    const QByteArray docking = dockingHalf(tree);
     FForm->layout()->activate(); // the areas' sizes as the window shows them
-    if (!docking.isEmpty() && docking == comparableDockingHalf(FForm->saveState(kDockTreeVersion)))
+    if (!docking.isEmpty() && docking == dockingHalf(FForm->saveState(kDockTreeVersion)))
         return;
     if (!dockLayoutsTreeReadable(tree)) {
         qCWarning(lcLayout).noquote() << "layout" << name << "could not be read; ignored";

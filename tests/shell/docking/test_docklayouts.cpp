@@ -485,33 +485,36 @@ private slots:
         closeForm(form);
     }
 
-    // A dock window hidden since the start has no controls in its panel; it makes them, lays
-    // them out and shows them when its View item first brings it up.
+    // A dock window hidden since the start lays out and shows its panel when its View item
+    // first brings it up.
     void hiddenPanelShownByItsItem_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("itemName");
+        // Whether the panel has no controls until its window is first seen.
+        QTest::addColumn<bool>("madeWhenSeen");
         QTest::newRow("todo") << "frmDockTodo_1"
-                              << "MenuItemViewToDo";
+                              << "MenuItemViewToDo" << false;
         QTest::newRow("ftp") << "frmDockFTP_1"
-                             << "MenuItemViewFTP";
+                             << "MenuItemViewFTP" << false;
         QTest::newRow("inline bug") << "frmDockInlineBug_1"
-                                    << "MenuItemViewInsideBug";
+                                    << "MenuItemViewInsideBug" << false;
         QTest::newRow("snippets") << "frmDockCodeSnippets"
-                                  << "itemTabSnippets";
+                                  << "itemTabSnippets" << false;
         QTest::newRow("templates") << "frmDockTemplates"
-                                   << "itemTabTemplate";
+                                   << "itemTabTemplate" << false;
         QTest::newRow("database connections") << "frmDockDatabaseConnections"
-                                              << "itemTabDB";
+                                              << "itemTabDB" << true;
         QTest::newRow("projects overview") << "frmDockProjectOverview_1"
-                                           << "MenuItemViewProjectsOverview";
+                                           << "MenuItemViewProjectsOverview" << true;
         QTest::newRow("snapshots") << "frmDockFileSnapShots_1"
-                                   << "MenuItemFileBrowserSnapshots";
+                                   << "MenuItemFileBrowserSnapshots" << true;
     }
     void hiddenPanelShownByItsItem()
     {
         QFETCH(QString, window);
         QFETCH(QString, itemName);
+        QFETCH(bool, madeWhenSeen);
         auto form = makeForm();
         TMainForm *f = form.get();
         auto *host = qobject_cast<TfrmDockBase *>(dock(f, qPrintable(window)));
@@ -519,12 +522,14 @@ private slots:
         QVERIFY(!host->isVisible());
         QWidget *panel = host->AdoptedPanel;
         QVERIFY(panel);
-        QVERIFY(panel->findChildren<QWidget *>().isEmpty());
+        if (madeWhenSeen)
+            QVERIFY(panel->findChildren<QWidget *>().isEmpty());
         click(item(f, qPrintable(itemName)));
         QVERIFY(host->isVisible());
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(!panel->size().isEmpty());
-        // Its controls, made once the window is seen, are shown and laid out inside it.
+        // Its controls (made once the window is seen, for a panel that makes them late) are
+        // shown and laid out inside it.
         const auto laidOut = [panel] {
             const QList<QWidget *> controls =
                 panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);

@@ -20,6 +20,9 @@ TfrmDockBase::TfrmDockBase(const QString &className, const QString &componentNam
 
 void TfrmDockBase::showEvent(QShowEvent *event)
 {
+    // Before the window decides about its controls: the panel holds them.
+    if (std::exchange(PanelShownWithWindow, false) && AdoptedPanel)
+        AdoptedPanel->show();
     TDockableForm::showEvent(event);
     FormShow();
     emit shown();
@@ -55,11 +58,12 @@ void AdoptPanel(TfrmDockBase *window, QWidget *panel)
         return;
     window->AdoptedPanel = panel;
     window->PreviousParent = panel->parentWidget();
-    // The panel is the window's content itself, with no frame of its own around it. The window
-    // shows what it takes; a panel adopted while its controls wait for the window to be seen is
-    // empty, so that polishes nothing.
-    window->setWidget(panel);
+    window->Content()->layout()->addWidget(panel);
     panel->installEventFilter(window);
+    if (window->isVisible())
+        panel->show();
+    else
+        window->PanelShownWithWindow = true;
 }
 
 void ReleasePanel(TfrmDockBase *window)
@@ -68,8 +72,9 @@ void ReleasePanel(TfrmDockBase *window)
         return;
     QWidget *panel = window->AdoptedPanel;
     panel->removeEventFilter(window);
-    window->setWidget(nullptr);
+    window->PanelShownWithWindow = false;
     panel->hide();
+    window->Content()->layout()->removeWidget(panel);
     panel->setParent(window->PreviousParent);
     window->AdoptedPanel = nullptr;
 }

@@ -22,6 +22,10 @@ public:
 
     QPointer<QWidget> AdoptedPanel;
     QPointer<QWidget> PreviousParent;
+    // The adopted panel is shown with the window when the window is first shown: showing it
+    // while the window is hidden would polish every control and lay it out now, and most dock
+    // windows stay hidden for a whole session.
+    bool PanelShownWithWindow = false;
 
 signals:
     // The window became visible: the features that fill it bring their content up to date (the
@@ -49,7 +53,7 @@ private:
 // The dock windows in creation order.
 extern QList<TfrmDockBase *> DockWindowList;
 
-// Makes the panel the window's content, filling its client area.
+// Makes the window the panel's parent, filling its client area, and shows the panel.
 void AdoptPanel(TfrmDockBase *window, QWidget *panel);
 // Gives an adopted panel back to its previous parent, hidden.
 void ReleasePanel(TfrmDockBase *window);

@@ -25,24 +25,16 @@ TDockableForm::TRearranging::~TRearranging()
 }
 
 TDockableForm::TDockableForm(const QString &componentName, const QString &caption, QWidget *parent)
-    : QDockWidget(caption, parent)
+    : QDockWidget(caption, parent), m_content(new QWidget(this))
 {
     setObjectName(componentName);
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setWidget(m_content);
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
     hide();
-}
-
-QWidget *TDockableForm::Content()
-{
-    if (!widget()) {
-        auto *content = new QWidget(this);
-        auto *layout = new QVBoxLayout(content);
-        layout->setContentsMargins(0, 0, 0, 0);
-        setWidget(content);
-    }
-    return widget();
 }
 
 void TDockableForm::EnsureContent()
@@ -53,9 +45,8 @@ void TDockableForm::EnsureContent()
     CreateContent();
     // Controls added to a window on the screen are shown at a later turn of the event loop (Qt
     // queues their showing), and laid out and painted once more then: they are shown now.
-    QWidget *content = widget();
-    if (content && content->isVisible()) {
-        for (QWidget *control : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (m_content->isVisible()) {
+        for (QWidget *control : m_content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             QCoreApplication::sendPostedEvents(control, QEvent::MetaCall);
     }
 }

@@ -15,9 +15,8 @@ class TDockableForm : public QDockWidget
 public:
     TDockableForm(const QString &componentName, const QString &caption, QWidget *parent = nullptr);
 
-    // The window's content, which subclasses and the features that own it fill: the widget it
-    // holds, or else an empty one with a vertical layout, made now.
-    QWidget *Content();
+    // The window's content; subclasses and the features that own it fill it.
+    QWidget *Content() const { return m_content; }
 
     // Makes the window's controls when they are not made yet.
     void EnsureContent();
@@ -61,6 +60,7 @@ private:
     // Makes the controls once the window is on the screen.
     void createWhenSeen();
 
+    QWidget *m_content;
     bool m_contentCreated = false;
     bool m_seenCheckQueued = false;
     bool m_showCheckQueued = false;
