@@ -56,13 +56,7 @@ void TDeferredMenuItems::Defer(QMenu *menu, QToolBar *toolbar)
 
 void TDeferredMenuItems::add(QMenu *menu, QAction *item)
 {
-    if (TDeferredMenuItems *waiting = of(menu)) {
-        waiting->FWaiting.append(item);
-        if (QMenu *submenu = item->menu())
-            Defer(submenu, menu);
-    } else {
-        menu->addAction(item);
-    }
+    InsertItems(menu, nullptr, {item});
 }
 
 void TDeferredMenuItems::place()
@@ -104,10 +98,7 @@ QMenu *TDeferredMenuItems::AddSubmenu(QMenu *menu, const QString &caption)
 
 QAction *TDeferredMenuItems::AddSeparator(QMenu *menu)
 {
-    auto *separator = new QAction(menu);
-    separator->setSeparator(true);
-    add(menu, separator);
-    return separator;
+    return InsertSeparator(menu, nullptr);
 }
 
 void TDeferredMenuItems::InsertItem(QMenu *menu, QAction *before, QAction *item)
