@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -23,7 +24,10 @@ Q_LOGGING_CATEGORY(lcCopies, "tarvelo.copies", QtWarningMsg)
 
 namespace {
 
-constexpr char kJournalHeader[] = "tarvelo preview copies 1\n";
+constexpr char kJournalHeader[] = "tarvelo preview copies 2\n";
+// What earlier versions wrote: their lines lack the change time, so that no copy they name can be
+// told from a file a user put in its place; such a copy is left where it is.
+constexpr char kEarlierJournalHeader[] = "tarvelo preview copies 1\n";
 constexpr char kJournalSuffix[] = ".journal";
 // A journal being made, before it is locked and given its name.
 constexpr char kNewSuffix[] = ".new";
@@ -32,6 +36,8 @@ constexpr qint64 kMaxJournalBytes = qint64(64) * 1024 * 1024;
 // Lines written beyond twice the live ones before the journal is written again, shorter.
 constexpr qint64 kSpareLines = 512;
 
+// The file as written: besides what a user may set again (size, modification time), the change
+// time, which the system sets to now at every change and nobody can set back.
 struct TCopyStamp
 {
     quint64 Device = 0;
@@ -39,21 +45,28 @@ struct TCopyStamp
     qint64 Size = 0;
     qint64 Seconds = 0;
     qint64 Nanoseconds = 0;
+    qint64 ChangeSeconds = 0;
+    qint64 ChangeNanoseconds = 0;
+    // Written down by an earlier version, without the change time: never proven as written.
+    bool Unproven = false;
 
     bool operator==(const TCopyStamp &) const = default;
 };
 
 TCopyStamp stampOf(const struct stat &st)
 {
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-            qint64(st.st_mtim.tv_nsec)};
+    return {quint64(st.st_dev),         quint64(st.st_ino),
+            qint64(st.st_size),         qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
+            qint64(st.st_ctim.tv_nsec), false};
 }
 
 QByteArray addedLine(const QByteArray &path, const TCopyStamp &stamp)
 {
     return "+ " + QByteArray::number(stamp.Device) + ' ' + QByteArray::number(stamp.Inode) + ' ' +
            QByteArray::number(stamp.Size) + ' ' + QByteArray::number(stamp.Seconds) + ' ' +
-           QByteArray::number(stamp.Nanoseconds) + ' ' + path.toHex() + '\n';
+           QByteArray::number(stamp.Nanoseconds) + ' ' + QByteArray::number(stamp.ChangeSeconds) +
+           ' ' + QByteArray::number(stamp.ChangeNanoseconds) + ' ' + path.toHex() + '\n';
 }
 
 QByteArray removedLine(const QByteArray &path)
@@ -205,7 +218,7 @@ void compactJournal(TJournal &j)
 }
 
 // Whether `path` is a copy whose file is still the one `stamp` describes, and if so removes it.
-// 1 removed, 0 kept, -1 nothing there.
+// 1 removed, 0 kept, -1 nothing there, -2 as written but not removed (a read-only file system).
 int removeIfUnchanged(const QByteArray &path, const TCopyStamp &stamp)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -223,8 +236,12 @@ int removeIfUnchanged(const QByteArray &path, const TCopyStamp &stamp)
     int outcome = -1;
     struct stat st = {};
     if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        const bool same = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && stampOf(st) == stamp;
-        outcome = same && ::unlinkat(folderFd, name.constData(), 0) == 0 ? 1 : 0;
+        const bool same = !stamp.Unproven && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                          stampOf(st) == stamp;
+        outcome = !same                                            ? 0
+                  : ::unlinkat(folderFd, name.constData(), 0) == 0 ? 1
+                  : errno == ENOENT                                ? -1
+                                                                   : -2;
     }
     ::close(folderFd);
     return outcome;
@@ -234,10 +251,12 @@ int removeIfUnchanged(const QByteArray &path, const TCopyStamp &stamp)
 // with the reason, for a text that is no journal.
 bool readJournal(const QByteArray &text, QHash<QByteArray, TCopyStamp> *copies, QString *why)
 {
-    if (!text.startsWith(kJournalHeader)) {
+    const bool earlier = text.startsWith(kEarlierJournalHeader);
+    if (!text.startsWith(kJournalHeader) && !earlier) {
         *why = QStringLiteral("it does not begin as a journal does");
         return false;
     }
+    const int stampWords = earlier ? 5 : 7;
     const auto isHex = [](const QByteArray &word) {
         if (word.isEmpty() || word.size() % 2 != 0)
             return false;
@@ -254,17 +273,23 @@ bool readJournal(const QByteArray &text, QHash<QByteArray, TCopyStamp> *copies, 
         const QList<QByteArray> words = text.mid(at, end - at).split(' ');
         at = end + 1;
         bool ok = false;
-        if (words.size() == 7 && words[0] == "+" && isHex(words[6])) {
+        if (words.size() == stampWords + 2 && words[0] == "+" && isHex(words.last())) {
             TCopyStamp stamp;
-            bool each[5] = {};
+            bool each[7] = {true, true, true, true, true, true, true};
             stamp.Device = words[1].toULongLong(&each[0]);
             stamp.Inode = words[2].toULongLong(&each[1]);
             stamp.Size = words[3].toLongLong(&each[2]);
             stamp.Seconds = words[4].toLongLong(&each[3]);
             stamp.Nanoseconds = words[5].toLongLong(&each[4]);
-            ok = each[0] && each[1] && each[2] && each[3] && each[4];
+            if (earlier) {
+                stamp.Unproven = true;
+            } else {
+                stamp.ChangeSeconds = words[6].toLongLong(&each[5]);
+                stamp.ChangeNanoseconds = words[7].toLongLong(&each[6]);
+            }
+            ok = std::all_of(std::begin(each), std::end(each), [](bool b) { return b; });
             if (ok)
-                copies->insert(QByteArray::fromHex(words[6]), stamp);
+                copies->insert(QByteArray::fromHex(words.last()), stamp);
         } else if (words.size() == 2 && words[0] == "-" && isHex(words[1])) {
             ok = true;
             copies->remove(QByteArray::fromHex(words[1]));
@@ -344,14 +369,65 @@ void takeJournal(int folderFd, const QByteArray &name, TLeftoverCopies *result)
     } else {
         ++result->Ended;
     }
+    int stuck = 0;
     for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
         const int outcome = removeIfUnchanged(it.key(), it.value());
         result->Removed += outcome == 1;
         result->Kept += outcome == 0;
+        stuck += outcome == -2;
     }
-    // Dropped while still locked: a reader waiting on it finds it gone.
-    ::unlinkat(folderFd, name.constData(), 0);
+    result->Stuck += stuck;
+    // Dropped while still locked: a reader waiting on it finds it gone. One naming copies that
+    // are as written but could not be removed stays for a later start.
+    if (stuck == 0)
+        ::unlinkat(folderFd, name.constData(), 0);
+    else
+        qCWarning(lcCopies).noquote() << stuck << "copies the journal" << FileNameFromBytes(name)
+                                      << "names could not be removed; it is kept for a later start";
     ::close(fd);
+}
+
+// Whether a journal other than `own` whose process still runs (it holds the journal's lock) names
+// the copy `path` as live: another running copy of the program wrote it and shows or runs it.
+bool liveInRunningJournal(const QString &folder, const QByteArray &own, const QByteArray &path)
+{
+    const int folderFd = SaveFiles::OpenPrivateFolder(FileNameBytes(folder), false);
+    if (folderFd < 0)
+        return false;
+    QList<QByteArray> names;
+    if (const int listFd = ::dup(folderFd); listFd >= 0) {
+        if (DIR *entries = ::fdopendir(listFd)) {
+            while (const dirent *entry = ::readdir(entries)) {
+                const QByteArray name(entry->d_name);
+                if (name.endsWith(kJournalSuffix) && name != own)
+                    names.append(name);
+            }
+            ::closedir(entries);
+        } else {
+            ::close(listFd);
+        }
+    }
+    bool live = false;
+    for (const QByteArray &name : std::as_const(names)) {
+        const int fd =
+            ::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        const bool running = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        QByteArray text;
+        QHash<QByteArray, TCopyStamp> copies;
+        QString why;
+        if (running && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_size <= kMaxJournalBytes && readJournalBytes(fd, qint64(st.st_size), &text) &&
+            readJournal(text, &copies, &why))
+            live = copies.contains(path);
+        ::close(fd);
+        if (live)
+            break;
+    }
+    ::close(folderFd);
+    return live;
 }
 
 } // namespace
@@ -398,10 +474,16 @@ void NotePreviewCopy(const QString &path)
 bool RemovePreviewCopy(const QString &path)
 {
     const QByteArray bytes = FileNameBytes(path);
-    if (::unlink(bytes.constData()) != 0 && errno != ENOENT)
-        return false;
     TJournal &j = journal();
     QMutexLocker lock(&j.Mutex);
+    // Another running copy of the program wrote the same copy since (the same document open in
+    // both): it is that one's now, and it removes it when done.
+    const QString folder = journalFolder(j);
+    const bool othersCopy = !folder.isEmpty() && liveInRunningJournal(folder, j.Name, bytes);
+    if (othersCopy)
+        qCInfo(lcCopies).noquote() << "left to the running copy that also wrote it:" << path;
+    else if (::unlink(bytes.constData()) != 0 && errno != ENOENT)
+        return false;
     if (j.Fd < 0 || !j.Live.contains(bytes))
         return true;
     // Should the line not be written, the journal still names the copy's old file, which is gone.
@@ -454,11 +536,13 @@ void StartLeftoverPreviewCopyRemoval()
         const TLeftoverCopies done = RemoveLeftoverPreviewCopies(folder);
         qCInfo(lcCopies).noquote()
             << QStringLiteral("leftovers of ended runs: %1 removed, %2 kept as changed, %3 "
-                              "journals read, %4 damaged, %5 of running copies left alone")
+                              "journals read, %4 damaged, %5 of running copies left alone, "
+                              "%6 that could not be removed")
                    .arg(done.Removed)
                    .arg(done.Kept)
                    .arg(done.Ended)
                    .arg(done.Damaged)
-                   .arg(done.Running);
+                   .arg(done.Running)
+                   .arg(done.Stuck);
     }).detach();
 }

@@ -3,10 +3,12 @@
 #include "shell/document/uDocumentWriter.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,4 +32,45 @@ inline void saveKilledPartWay(const QString &path)
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));
+}
+
+// Runs `work` in a child process and kills it at a random moment after it started, again and
+// again (each time after `prepare`), until `reached` holds after a kill: how a test finds a
+// moment a save cannot be stopped at on purpose. False when `rounds` kills did not reach it.
+inline bool killUntil(const std::function<void()> &prepare, const std::function<void()> &work,
+                      const std::function<bool()> &reached, int rounds, int maxDelayMicroseconds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        prepare();
+        if (QTest::currentTestFailed())
+            return false;
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return false;
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            rlimit none = {0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::close(ends[0]);
+            ::alarm(20);
+            if (::write(ends[1], "s", 1) != 1)
+                ::_exit(2);
+            work();
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        char mark = 0;
+        const bool started = ::read(ends[0], &mark, 1) == 1;
+        ::close(ends[0]);
+        if (started)
+            ::usleep(useconds_t(QRandomGenerator::global()->bounded(maxDelayMicroseconds)));
+        ::kill(child, SIGKILL);
+        if (::waitpid(child, nullptr, 0) != child || !started)
+            return false;
+        if (reached())
+            return true;
+    }
+    return false;
 }

@@ -1,18 +1,24 @@
 // The journal of the copies a run writes beside documents: what a killed run wrote down is
 // removed by the next one only while it is as written, a running process's copies stay, and a
 // damaged journal removes nothing.
+#include "shell/document/uDocumentWriter.h"
 #include "shell/uPreviewCopies.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +43,18 @@ QByteArray addedLine(const QString &path)
     return "+ " + QByteArray::number(quint64(st.st_dev)) + ' ' +
            QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) +
            ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ' ' +
-           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' + QFile::encodeName(path).toHex() +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' ' +
+           QByteArray::number(qint64(st.st_ctim.tv_sec)) + ' ' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ' ' + QFile::encodeName(path).toHex() +
            '\n';
+}
+
+// The line as earlier versions wrote it, without the change time.
+QByteArray earlierAddedLine(const QString &path)
+{
+    QList<QByteArray> words = addedLine(path).split(' ');
+    words.remove(6, 2);
+    return words.join(' ');
 }
 
 // The run the tests end: it writes `count` copies into the folder, then writes and removes
@@ -170,6 +186,9 @@ private slots:
         QTest::newRow("the copy removed") << "removed" << false << 0;
         QTest::newRow("the file changed") << "changed" << false << 0;
         QTest::newRow("the name no copy's") << "not a copy" << false << 0;
+        // The user's own file in the copy's place: same inode, size and time (set back).
+        QTest::newRow("written again, its time set back") << "touched back" << false << 0;
+        QTest::newRow("an earlier version's journal") << "earlier" << false << 0;
     }
 
     void journalsFound()
@@ -184,7 +203,7 @@ private slots:
         const QString file =
             folder + (shape == "not a copy" ? "/page.php" : "/Tarvelo_output_tmp.php");
         QVERIFY(writeFile(file, "<?php\n"));
-        QByteArray text = "tarvelo preview copies 1\n" + addedLine(file);
+        QByteArray text = "tarvelo preview copies 2\n" + addedLine(file);
         if (shape == "cut")
             text += "+ 12 34 5";
         else if (shape == "foreign")
@@ -195,12 +214,122 @@ private slots:
             text += "- " + QFile::encodeName(file).toHex() + '\n';
         else if (shape == "changed")
             QVERIFY(writeFile(file, "<?php\n\n"));
+        else if (shape == "earlier")
+            text = "tarvelo preview copies 1\n" + earlierAddedLine(file);
+        if (shape == "touched back") {
+            struct stat st = {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            ::usleep(20000);
+            QVERIFY(writeFile(file, "<?PHP\n"));
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(addedLine(file).split(' ').mid(0, 6),
+                     text.split('\n')[1].split(' ').mid(0, 6));
+        }
         QVERIFY(writeFile(m_journals + "/1-x.journal", text));
 
         const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
         QCOMPARE(QFile::exists(file), !removed);
         QCOMPARE(done.Damaged, damaged);
         QCOMPARE(journals(m_journals), QStringList());
+    }
+
+    // A thousand journals of ended runs, each naming its copy: all are read and dropped, and
+    // every copy goes.
+    void thousandEndedRuns()
+    {
+        const QString folder = m_root.filePath("thousand");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(m_journals));
+        QVERIFY(QFile::setPermissions(m_journals,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (int i = 0; i < 1000; ++i) {
+            const QString copy = folder + QStringLiteral("/Tarvelo_tmp%1.htm").arg(i);
+            QVERIFY(writeFile(copy, QByteArray::number(i)));
+            QVERIFY(writeFile(m_journals + QStringLiteral("/%1-x.journal").arg(100000 + i),
+                              "tarvelo preview copies 2\n" + addedLine(copy)));
+        }
+        const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
+        QCOMPARE(done.Ended, 1000);
+        QCOMPARE(done.Removed, 1000);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(journals(m_journals), QStringList());
+    }
+
+    // A copy on a file system mounted read-only cannot go: it stays, and so does its journal,
+    // and the first start after the file system takes changes again removes it.
+    void copyOnReadOnlyMount()
+    {
+        const QString folder = m_root.filePath("mounted");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(m_journals));
+        QVERIFY(QFile::setPermissions(m_journals,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray mountPoint = QFile::encodeName(folder);
+        const QString journals = m_journals;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(20);
+            // A mount of the child's own, gone with it.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+                ::_exit(77);
+            const QString copy = folder + QStringLiteral("/Tarvelo_output_tmp.php");
+            if (!writeFile(copy, "<?php\n") ||
+                !writeFile(journals + "/1-x.journal",
+                           "tarvelo preview copies 2\n" + addedLine(copy)))
+                ::_exit(2);
+            if (::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                        nullptr) != 0)
+                ::_exit(77);
+            const TLeftoverCopies stuck = RemoveLeftoverPreviewCopies(journals);
+            if (stuck.Stuck != 1 || stuck.Removed != 0 || !QFile::exists(copy))
+                ::_exit(3);
+            if (!QFile::exists(journals + "/1-x.journal"))
+                ::_exit(4);
+            if (::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT, nullptr) != 0)
+                ::_exit(77);
+            const TLeftoverCopies later = RemoveLeftoverPreviewCopies(journals);
+            if (later.Removed != 1 || QFile::exists(copy) ||
+                QFile::exists(journals + "/1-x.journal"))
+                ::_exit(5);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            QSKIP("mounting a file system needs a mount namespace of the test's own");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // Two running copies of the program write the same copy (the same document previewed in
+    // both): neither removes it while the other's journal names it, and the last one removes it.
+    void twoRunningCopies()
+    {
+        const QString folder = m_root.filePath("two");
+        QVERIFY(QDir().mkpath(folder));
+        QProcess *first = startRun(folder, 1, 0, true);
+        QVERIFY(first->waitForReadyRead(20000));
+        QCOMPARE(first->readAll(), QByteArray("ready\n"));
+        const QString copy = folder + QStringLiteral("/Tarvelo_tmp0.htm");
+        QVERIFY(QFile::exists(copy));
+        // This process is the second copy: its preview removes the page before writing its own.
+        SetPreviewCopyJournalFolder(m_journals);
+        const auto closeJournal = qScopeGuard([] { ClosePreviewCopyJournal(); });
+        QVERIFY(RemovePreviewCopy(copy));
+        QVERIFY(QFile::exists(copy));
+        QString error;
+        QVERIFY2(WriteFileCopy(copy, "second", &error), qPrintable(error));
+        NotePreviewCopy(copy);
+        // The first ends and removes its copies: not this one, which the second shows.
+        first->closeWriteChannel();
+        QVERIFY(first->waitForFinished(20000));
+        QCOMPARE(first->exitCode(), 0);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(RemovePreviewCopy(copy));
+        QVERIFY(!QFile::exists(copy));
     }
 };
 

@@ -166,93 +166,192 @@ QString comparisonText(const TKeptCopyComparison &comparison)
 
 } // namespace
 
+namespace {
+
+// What one copy holds, in a sentence or two.
+QString copyText(const TKeptCopyReview::TItem &item, const QString &name)
+{
+    const TKeptCopy &copy = item.Copy;
+    const QString taken = QLocale::system().toString(copy.Taken, QLocale::ShortFormat);
+    QString text = QObject::tr("Kept copy %1 (%2 bytes, %3): ")
+                       .arg(copy.Copy, QString::number(copy.Size), taken);
+    switch (item.Text) {
+    case TKeptCopyText::Whole:
+        text += QObject::tr("the whole text the file held before that save.");
+        break;
+    case TKeptCopyText::SameAsFile:
+        text += QObject::tr("the bytes the file holds.");
+        break;
+    case TKeptCopyText::Torn:
+        text += QObject::tr("a torn text: the file was already torn by an earlier stopped save "
+                            "when this copy was taken.");
+        break;
+    case TKeptCopyText::NotAsNoted:
+        text += QObject::tr("not the text its note names: it was changed or cut short since it "
+                            "was taken.");
+        break;
+    case TKeptCopyText::Unverified:
+        text += QObject::tr("the text the file held before that save, by a note of an earlier "
+                            "version that cannot tell whether it is whole.");
+        break;
+    case TKeptCopyText::Unreadable:
+        break;
+    case TKeptCopyText::UnknownFile:
+        text += QObject::tr("a kept copy of an unknown file, lying where copies of %1 are kept. "
+                            "Its note is damaged or names another file, so it may hold another "
+                            "file's text.")
+                    .arg(name);
+        break;
+    }
+    if (!copy.Own)
+        text += QStringLiteral(" ") + QObject::tr("Another user made it.");
+    if (copy.Replaced)
+        text += QStringLiteral(" ") + QObject::tr("The file now under that name is not the one "
+                                                  "the copy was taken from.");
+    return text + QStringLiteral(" ") + comparisonText(item.Comparison);
+}
+
+// What the file holds, in a sentence.
+QString stateText(const TKeptCopyReview &review, const QString &name, bool restored)
+{
+    bool known = false;
+    for (const TKeptCopyReview::TItem &item : review.Items)
+        known = known || item.Copy.Known;
+    QString text = known ? QObject::tr("A save of %1 was stopped before it ended.").arg(name)
+                         : QObject::tr("Kept copies of an unknown file lie where copies of %1 "
+                                       "are kept.")
+                               .arg(name);
+    if (restored && review.State != TKeptFileState::Unreadable)
+        return text + QStringLiteral(" ") +
+               QObject::tr("The file holds the text just restored from a kept copy.");
+    switch (review.State) {
+    case TKeptFileState::Finished:
+        return text + QStringLiteral(" ") +
+               QObject::tr("The file holds the whole text of a later save, which ended.");
+    case TKeptFileState::WholeOld:
+        return text + QStringLiteral(" ") +
+               QObject::tr("The file holds the whole text it had before that save: the save "
+                           "wrote none of its own.");
+    case TKeptFileState::Torn:
+        return text + QStringLiteral(" ") +
+               QObject::tr("The file is torn: it holds neither the text it had before that save "
+                           "nor the whole text the save was writing.");
+    case TKeptFileState::Unknown:
+    case TKeptFileState::Unreadable:
+        break;
+    }
+    return text;
+}
+
+} // namespace
+
 void TDocumentOpener::offerKeptCopies(TMainChildForm *document)
 {
     const QPointer<TMainChildForm> window = document;
     const QString name = document->DocumentName();
-    for (const TKeptCopy &copy : FindKeptCopies(name)) {
-        for (;;) {
-            const TKeptCopyComparison comparison = CompareKeptCopy(copy);
-            const bool same = comparison.Match == TKeptCopyMatch::Same;
-            const bool restorable = copy.Known && copy.Own && !same &&
-                                    comparison.Match != TKeptCopyMatch::CopyUnreadable;
-            const QString taken = QLocale::system().toString(copy.Taken, QLocale::ShortFormat);
-            QString text =
-                copy.Known
-                    ? QObject::tr("A save of %1 was stopped before it ended. The text the file "
-                                  "held before that save is kept in %2 (%3 bytes, %4).")
-                          .arg(name, copy.Copy, QString::number(copy.Size), taken)
-                    : QObject::tr("A kept copy of an unknown file lies where copies of %1 are "
-                                  "kept: %2 (%3 bytes, %4). Its note is damaged or names another "
-                                  "file, so it may hold another file's text.")
-                          .arg(name, copy.Copy, QString::number(copy.Size), taken);
-            if (!copy.Own)
-                text += QStringLiteral(" ") + QObject::tr("Another user made it.");
-            if (copy.Replaced)
-                text += QStringLiteral(" ") + QObject::tr("The file now under that name is not "
-                                                          "the one the copy was taken from.");
-            text += QStringLiteral("\n\n") + comparisonText(comparison) + QStringLiteral("\n\n");
-            text += restorable ? QObject::tr("Restore the file from the copy, open the copy "
-                                             "beside the document, or delete it?")
-                               : QObject::tr("Open the kept copy beside the document, or delete "
-                                             "it?");
-            QMessageBox box(QMessageBox::Question, TfrmConstants::ProgramTitle(), text,
-                            QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore, FForm);
-            if (restorable)
-                box.addButton(QMessageBox::Apply)->setText(QObject::tr("&Restore"));
-            box.button(QMessageBox::Open)->setText(QObject::tr("Open &beside"));
-            box.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
-            box.button(QMessageBox::Ignore)->setText(QObject::tr("&Keep for later"));
-            // While the file differs from the copy, the copy may be the only whole text.
-            box.setDefaultButton(same         ? QMessageBox::Discard
-                                 : restorable ? QMessageBox::Apply
-                                              : QMessageBox::Open);
-            const int answer = box.exec();
-            if (answer == QMessageBox::Apply) {
-                QString error;
-                if (!RestoreKeptCopy(copy, &error)) {
-                    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                                         name + QStringLiteral("\n\n") + error);
-                    continue;
-                }
-                // The document shows what the file holds now.
-                if (window) {
-                    FForm->ActivateDocument(window);
-                    if (ReloadActive(name) == window) {
-                        window->EditMemo()->SetModified(false);
-                        window->UpdateDocumentState();
-                        window->MarkFileSaved();
-                    }
-                }
-            } else if (answer == QMessageBox::Open) {
-                Open(copy.Copy, FileExtension(name), false);
-            } else if (answer == QMessageBox::Discard) {
-                if (!same) {
-                    const QString lost =
-                        copy.Known ? QObject::tr("the only whole text %1 held before the stopped "
-                                                 "save")
-                                         .arg(name)
-                                   : QObject::tr("the only whole text of a file it does not "
-                                                 "name");
-                    QMessageBox confirm(
-                        QMessageBox::Warning, TfrmConstants::ProgramTitle(),
-                        QObject::tr("Delete the kept copy %1?\n\nThe file differs from it, and "
-                                    "the copy may hold %2 (%3 bytes): deleting it loses that text "
-                                    "for good.")
-                            .arg(copy.Copy, lost, QString::number(copy.Size)),
-                        QMessageBox::Discard | QMessageBox::Cancel, FForm);
-                    confirm.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
-                    confirm.setDefaultButton(QMessageBox::Cancel);
-                    if (confirm.exec() != QMessageBox::Discard)
-                        continue;
-                }
-                QString error;
-                if (!DiscardKeptCopy(copy, &error))
-                    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                                         copy.Copy + QStringLiteral("\n\n") + error);
-            }
-            break;
+    bool restored = false;
+    // Each turn either ends the question or changes the copies (a restore, a refusal told).
+    for (int turn = 0; turn < 64; ++turn) {
+        const TKeptCopyReview review = ReviewKeptCopies(name);
+        // A save that ended before its copy went: the file keeps its text, the copy goes.
+        for (const TKeptCopy &copy : review.Finished) {
+            qCInfo(lcStartup).noquote() << "a save that ended left its kept copy:" << copy.Copy;
+            DiscardKeptCopy(copy);
         }
+        QList<TKeptCopyReview::TItem> items = review.Items;
+        if (restored) {
+            // After a restore, a copy of the bytes the file now holds loses nothing.
+            for (qsizetype i = items.size() - 1; i >= 0; --i) {
+                if (items[i].Text == TKeptCopyText::SameAsFile && items[i].Copy.Own &&
+                    DiscardKeptCopy(items[i].Copy))
+                    items.removeAt(i);
+            }
+        }
+        if (items.isEmpty())
+            return;
+        int candidate = -1;
+        for (int i = 0; review.Candidate >= 0 && i < items.size(); ++i) {
+            if (items[i].Copy.Copy == review.Items[review.Candidate].Copy.Copy)
+                candidate = i;
+        }
+        const bool restorable = candidate >= 0;
+        QString text = stateText(review, name, restored);
+        for (const TKeptCopyReview::TItem &item : std::as_const(items))
+            text += QStringLiteral("\n\n") + copyText(item, name);
+        text += QStringLiteral("\n\n");
+        text += restorable ? QObject::tr("Restore the file from %1, open the copies beside the "
+                                         "document, or delete them?")
+                                 .arg(items[candidate].Copy.Copy)
+                           : QObject::tr("Open the kept copies beside the document, or delete "
+                                         "them?");
+        QMessageBox box(QMessageBox::Question, TfrmConstants::ProgramTitle(), text,
+                        QMessageBox::Open | QMessageBox::Discard | QMessageBox::Ignore, FForm);
+        if (restorable)
+            box.addButton(QMessageBox::Apply)->setText(QObject::tr("&Restore"));
+        box.button(QMessageBox::Open)->setText(QObject::tr("Open &beside"));
+        box.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
+        box.button(QMessageBox::Ignore)->setText(QObject::tr("&Keep for later"));
+        // Restore only where the file is torn and the copy proven whole; Delete only where it
+        // loses nothing; else the copies are shown, and nothing changes.
+        const bool allSame = review.AllSameAsFile && items.size() == review.Items.size();
+        box.setDefaultButton(restorable && review.RestoreByDefault ? QMessageBox::Apply
+                             : allSame                             ? QMessageBox::Discard
+                                                                   : QMessageBox::Open);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Apply && restorable) {
+            QString error;
+            const bool overWhole = review.State == TKeptFileState::Finished ||
+                                   review.State == TKeptFileState::WholeOld;
+            if (!RestoreKeptCopy(items[candidate].Copy, &error, overWhole)) {
+                QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
+                                     name + QStringLiteral("\n\n") + error);
+                continue;
+            }
+            restored = true;
+            // The document shows what the file holds now.
+            if (window) {
+                FForm->ActivateDocument(window);
+                if (ReloadActive(name) == window) {
+                    window->EditMemo()->SetModified(false);
+                    window->UpdateDocumentState();
+                    window->MarkFileSaved();
+                }
+            }
+            continue;
+        }
+        if (answer == QMessageBox::Open) {
+            for (const TKeptCopyReview::TItem &item : std::as_const(items)) {
+                if (item.Text != TKeptCopyText::Unreadable)
+                    Open(item.Copy.Copy, FileExtension(name), false);
+            }
+        } else if (answer == QMessageBox::Discard) {
+            QStringList lost;
+            for (const TKeptCopyReview::TItem &item : std::as_const(items)) {
+                if (item.Text != TKeptCopyText::SameAsFile)
+                    lost.append(QObject::tr("%1 (%2 bytes)")
+                                    .arg(item.Copy.Copy, QString::number(item.Copy.Size)));
+            }
+            if (!lost.isEmpty()) {
+                QMessageBox confirm(
+                    QMessageBox::Warning, TfrmConstants::ProgramTitle(),
+                    QObject::tr("Delete the kept copies of %1?\n\nThe file differs from %2, "
+                                "which may hold the only whole text %1 held before a stopped "
+                                "save: deleting loses that text for good.")
+                        .arg(name, lost.join(QStringLiteral(", "))),
+                    QMessageBox::Discard | QMessageBox::Cancel, FForm);
+                confirm.button(QMessageBox::Discard)->setText(QObject::tr("&Delete"));
+                confirm.setDefaultButton(QMessageBox::Cancel);
+                if (confirm.exec() != QMessageBox::Discard)
+                    continue;
+            }
+            for (const TKeptCopyReview::TItem &item : std::as_const(items)) {
+                QString error;
+                if (!DiscardKeptCopy(item.Copy, &error))
+                    QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
+                                         item.Copy.Copy + QStringLiteral("\n\n") + error);
+            }
+        }
+        return;
     }
 }
 

@@ -126,7 +126,8 @@ struct TTarget
 // stops the write, the old text is whole in the file or in the copy. New bytes past the old end
 // go first: a full disk is then found before any old byte is overwritten, and the file is cut
 // back to what it was. The copy goes once the new bytes are flushed.
-bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error, bool privateFile)
+bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error, bool privateFile,
+                  bool oldTorn)
 {
     const int fd =
         ::openat(target.FolderFd, target.BaseName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -139,7 +140,8 @@ bool writeInPlace(const TTarget &target, const QByteArray &bytes, QString *error
     }
     const qint64 oldSize = st.st_size;
     THeldCopy copy;
-    int failure = KeepCopy(fd, oldSize, target.FolderFd, target.BaseName, target.Path, &copy);
+    const TNewText text{bytes.size(), TextHash(bytes), oldTorn};
+    int failure = KeepCopy(fd, oldSize, target.FolderFd, target.BaseName, target.Path, text, &copy);
     if (failure != 0) {
         ::close(fd);
         *error = trDocumentWriter("No copy of the text the file holds could be kept aside "
@@ -259,8 +261,46 @@ bool mayReplace(const struct stat &before)
     return ::geteuid() == 0 || before.st_uid == ::geteuid();
 }
 
+// A copy the program makes for itself goes through a new file renamed over its name, whatever
+// stands there: a link the user made to it (or from it) is never written through.
+bool writeFreshCopy(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QByteArray name = FileNameBytes(path);
+    if (!name.startsWith('/'))
+        name = QFile::encodeName(QDir::currentPath()) + '/' + name;
+    TTarget target;
+    target.Path = name;
+    const qsizetype slash = name.lastIndexOf('/');
+    target.Folder = slash <= 0 ? QByteArray("/") : name.left(slash);
+    target.BaseName = name.mid(slash + 1);
+    if (target.BaseName.isEmpty()) {
+        *error = trDocumentWriter("A folder of that name exists.");
+        return false;
+    }
+    target.FolderFd = ::open(target.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (target.FolderFd < 0) {
+        *error = errno == ENOENT || errno == ENOTDIR
+                     ? trDocumentWriter("The folder %1 does not exist.")
+                           .arg(FileNameFromBytes(target.Folder))
+                     : systemError(errno);
+        return false;
+    }
+    struct stat before = {};
+    if (::fstatat(target.FolderFd, target.BaseName.constData(), &before, AT_SYMLINK_NOFOLLOW) ==
+            0 &&
+        S_ISDIR(before.st_mode)) {
+        *error = trDocumentWriter("A folder of that name exists.");
+        ::close(target.FolderFd);
+        return false;
+    }
+    const bool written =
+        writeThroughTempFile(target, bytes, error, false, false, nullptr) == TTempWrite::Written;
+    ::close(target.FolderFd);
+    return written;
+}
+
 bool writeSafely(const QString &path, const QByteArray &bytes, QString *error, bool privateFile,
-                 bool flushed)
+                 bool flushed, bool oldTorn = false)
 {
     // Everything below works on the bytes of the name, so that a name that is not valid UTF-8,
     // or a link to one, reaches the file it names.
@@ -328,7 +368,7 @@ bool writeSafely(const QString &path, const QByteArray &bytes, QString *error, b
         }
     }
     if (inPlace)
-        written = writeInPlace(target, bytes, error, privateFile);
+        written = writeInPlace(target, bytes, error, privateFile, oldTorn);
     ::close(target.FolderFd);
     return written;
 }
@@ -340,9 +380,14 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     return writeSafely(path, bytes, error, privateFile, true);
 }
 
+bool WriteFileOverText(const QString &path, const QByteArray &bytes, QString *error, bool oldTorn)
+{
+    return writeSafely(path, bytes, error, false, true, oldTorn);
+}
+
 bool WriteFileCopy(const QString &path, const QByteArray &bytes, QString *error)
 {
-    return writeSafely(path, bytes, error, false, false);
+    return writeFreshCopy(path, bytes, error);
 }
 
 bool IsFileReadOnly(const QString &path)

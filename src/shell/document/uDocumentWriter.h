@@ -72,9 +72,13 @@ TWrittenDocument WriteDocument(const QString &text, const TWriteOptions &options
 // the file was not written; the old file is then as it was.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error,
                      bool privateFile = false);
+// As WriteFileSafely; where the file is written in place, the note of the copy kept of what it
+// holds says whether that text is a torn one (`oldTorn`: a restore writes over a torn file).
+bool WriteFileOverText(const QString &path, const QByteArray &bytes, QString *error, bool oldTorn);
 // A copy the program writes for itself to show or to run (a page, a script), made again each
-// time: written as WriteFileSafely writes it, whole or not at all, but where it goes through a new
-// file, without waiting for the disk to hold it (on a busy disk, a good part of a second).
+// time: always a new file, written whole, then renamed over the name (replacing whatever stands
+// there, a link included, without writing through it), without waiting for the disk to hold it
+// (on a busy disk, a good part of a second). A folder that takes no new files takes no copy.
 bool WriteFileCopy(const QString &path, const QByteArray &bytes, QString *error);
 
 // True for an existing file this user may not write ("read-only"); for root, who may write any

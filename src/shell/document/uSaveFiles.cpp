@@ -4,11 +4,14 @@
 #include "shell/document/uFileNames.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -27,8 +30,9 @@ const QByteArray kKeptMark = ".tarvelo-kept-";
 // As long as the copy's mark, so that a note's name is its copy's with the other mark.
 const QByteArray kNoteMark = ".tarvelo-note-";
 const QByteArray kNoteHeader = "tarvelo kept copy\n";
-// A note's longest text: its header, device and inode lines and a path.
-constexpr qsizetype kMaxNoteSize = PATH_MAX + 128;
+// A note's longest text: its header, device and inode lines, the texts' and check lines (each
+// below 100 bytes) and a path.
+constexpr qsizetype kMaxNoteSize = PATH_MAX + 512;
 constexpr int kRandomLength = 8;
 constexpr int kCheckLength = 4;
 // Copies kept for one file at the same time; a save that finds them all taken is refused.
@@ -145,8 +149,9 @@ QByteArray absolute(const QString &path)
     return bytes;
 }
 
-// Copies `size` bytes from the start of one open file to the start of another.
-int copyBytes(int from, int to, qint64 size)
+// Copies `size` bytes from the start of one open file to the start of another, adding them to
+// `hash` where one is given.
+int copyBytes(int from, int to, qint64 size, QCryptographicHash *hash = nullptr)
 {
     QByteArray buffer(qMin<qint64>(size, kCopyChunk), Qt::Uninitialized);
     for (qint64 done = 0; done < size;) {
@@ -160,6 +165,8 @@ int copyBytes(int from, int to, qint64 size)
             return EIO; // the file became shorter under the copy
         if (const int failure = SaveFiles::WriteAllAt(to, buffer.constData(), n, off_t(done)))
             return failure;
+        if (hash)
+            hash->addData(QByteArrayView(buffer.constData(), n));
         done += n;
     }
     return 0;
@@ -221,7 +228,48 @@ struct TNote
     quint64 Device = 0;
     quint64 Inode = 0;
     uid_t Owner = 0;
+    bool HasTexts = false;
+    qint64 OldSize = -1;
+    qint64 NewSize = -1;
+    QByteArray OldHash;
+    QByteArray NewHash;
+    bool OldTorn = false;
 };
+
+QByteArray hashHex(QCryptographicHash &hash)
+{
+    return hash.result().toHex();
+}
+
+bool isHashHex(const QByteArray &word)
+{
+    if (word.size() != 64)
+        return false;
+    for (const char c : word) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// "<size> <hash>", and " torn" after it where `torn` is given.
+bool readTextLine(const QByteArray &line, const QByteArray &key, qint64 *size, QByteArray *hash,
+                  bool *torn)
+{
+    if (!line.startsWith(key + ' '))
+        return false;
+    const QList<QByteArray> words = line.mid(key.size() + 1).split(' ');
+    if (words.size() != 2 && !(torn && words.size() == 3 && words[2] == "torn"))
+        return false;
+    bool ok = false;
+    *size = words[0].toLongLong(&ok);
+    if (!ok || *size < 0 || !isHashHex(words[1]))
+        return false;
+    *hash = words[1];
+    if (torn)
+        *torn = words.size() == 3;
+    return true;
+}
 
 enum class TNoteRead
 {
@@ -230,12 +278,27 @@ enum class TNoteRead
     Read,
 };
 
-// The note's text: a header line, the file's device and inode, then its path to the end, as
-// bytes (a path may hold line breaks).
-QByteArray noteText(const QByteArray &target, const struct stat &st)
+// The note's text: a header line, the file's device and inode, the sizes and hashes of the text
+// copied ("old", with "torn" after it where that text was a torn one) and of the text written
+// ("new"), a check of all of it, then the file's path to the end, as bytes (a path may hold line
+// breaks). Earlier versions read the device, inode and name lines and pass over the others.
+QByteArray noteLines(const struct stat &st, qint64 oldSize, const QByteArray &oldHash,
+                     const SaveFiles::TNewText &text)
 {
     return kNoteHeader + "device " + QByteArray::number(quint64(st.st_dev)) + "\ninode " +
-           QByteArray::number(quint64(st.st_ino)) + "\nname " + target;
+           QByteArray::number(quint64(st.st_ino)) + "\nold " + QByteArray::number(oldSize) + ' ' +
+           oldHash + (text.OldTorn ? " torn" : "") + "\nnew " + QByteArray::number(text.Size) +
+           ' ' + text.Hash + '\n';
+}
+
+QByteArray noteCheck(const QByteArray &lines, const QByteArray &target)
+{
+    return QCryptographicHash::hash(lines + "name " + target, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray noteText(const QByteArray &lines, const QByteArray &target)
+{
+    return lines + "check " + noteCheck(lines, target) + "\nname " + target;
 }
 
 // A note, new or as earlier versions wrote it (the path alone). Opened without waiting, so that
@@ -282,6 +345,19 @@ TNoteRead readNote(int folderFd, const QByteArray &noteName, TNote *note)
             return TNoteRead::Damaged;
         note->HasId = true;
         note->Name = bytes.mid(nameAt + 6);
+        // What the save wrote, checked: a note whose lines do not give their check is damaged.
+        if (lines.size() > 5 && lines[2].startsWith("old ")) {
+            const qsizetype checkAt = bytes.indexOf("\ncheck ", kNoteHeader.size());
+            if (!readTextLine(lines[2], "old", &note->OldSize, &note->OldHash, &note->OldTorn) ||
+                !readTextLine(lines[3], "new", &note->NewSize, &note->NewHash, nullptr) ||
+                lines[4] != "check " + noteCheck(bytes.left(checkAt + 1), note->Name) ||
+                checkAt < 0 || nameAt != checkAt + 6 + 64 + 1)
+                return TNoteRead::Damaged;
+            note->HasTexts = true;
+        } else if (nameAt != bytes.indexOf('\n', bytes.indexOf('\n', kNoteHeader.size()) + 1)) {
+            // Lines between the inode and the name that are no texts' lines.
+            return TNoteRead::Damaged;
+        }
     } else {
         note->Name = bytes;
     }
@@ -330,6 +406,14 @@ void addFound(QList<TKeptCopy> *found, int folderFd, const QByteArray &folderPat
         kept.Own = kept.Own && trusted(note.Owner);
         kept.Replaced = kept.Known && note.HasId && now &&
                         (quint64(now->st_dev) != note.Device || quint64(now->st_ino) != note.Inode);
+        kept.HasTexts = kept.Known && note.HasTexts;
+        if (kept.HasTexts) {
+            kept.OldSize = note.OldSize;
+            kept.OldHash = note.OldHash;
+            kept.NewSize = note.NewSize;
+            kept.NewHash = note.NewHash;
+            kept.OldTorn = note.OldTorn;
+        }
         break;
     }
     found->append(kept);
@@ -368,7 +452,8 @@ int placeNote(int folderFd, const QByteArray &tempBase, const QByteArray &noteNa
 // place, given the first free kept name (a link never replaces an earlier copy), flushed with
 // the folder.
 int keepCopyIn(int fd, qint64 size, int folderFd, const QByteArray &tempBase,
-               const QList<TSlot> &places, const QByteArray &target, const QByteArray &note,
+               const QList<TSlot> &places, const QByteArray &target,
+               const std::function<QByteArray(const QByteArray &)> &noteFor,
                SaveFiles::THeldCopy *copy, int *number)
 {
     SaveFiles::RemoveLeftoverTempFiles(folderFd, tempBase);
@@ -387,9 +472,11 @@ int keepCopyIn(int fd, qint64 size, int folderFd, const QByteArray &tempBase,
     const int copyFd = SaveFiles::CreateTempFile(folderFd, tempBase, S_IRUSR | S_IWUSR, &tempName);
     if (copyFd < 0)
         return errno;
-    int failure = copyBytes(fd, copyFd, size);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    int failure = copyBytes(fd, copyFd, size, &hash);
     if (failure == 0 && ::fsync(copyFd) != 0)
         failure = errno;
+    const QByteArray note = noteFor(hashHex(hash));
     *number = 0;
     for (int i = 0; failure == 0 && i < places.size(); ++i) {
         const TSlot &slot = places[i];
@@ -620,7 +707,7 @@ TKeptCopyComparison CompareKeptCopy(const TKeptCopy &copy)
     return result;
 }
 
-bool RestoreKeptCopy(const TKeptCopy &copy, QString *error)
+bool RestoreKeptCopy(const TKeptCopy &copy, QString *error, bool overWholeText)
 {
     if (!copy.Known || !copy.Own) {
         *error = trKeptCopies("The copy's note does not name this file, or another user made the "
@@ -640,10 +727,124 @@ bool RestoreKeptCopy(const TKeptCopy &copy, QString *error)
                        : trKeptCopies("The copy changed while it was read.");
         return false;
     }
-    if (!WriteFileSafely(copy.File, bytes, error))
+    if (copy.HasTexts &&
+        (bytes.size() != copy.OldSize || SaveFiles::TextHash(bytes) != copy.OldHash)) {
+        *error = trKeptCopies("The copy does not hold the text its note names: it was changed or "
+                              "cut short since it was taken. It is not written back.");
+        return false;
+    }
+    if (!WriteFileOverText(copy.File, bytes, error, !overWholeText))
         return false;
     DiscardKeptCopy(copy);
     return true;
+}
+
+namespace {
+
+// The size and SHA-256 of a regular file's bytes, read without waiting on a pipe or device.
+struct TDigest
+{
+    bool Read = false;
+    qint64 Size = 0;
+    QByteArray Hash;
+};
+
+TDigest digestOf(const QString &name, int flags)
+{
+    TDigest digest;
+    struct stat st = {};
+    QString reason;
+    const int fd = openRegular(FileNameBytes(name), flags, &st, &reason);
+    if (fd < 0)
+        return digest;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(kCopyChunk, Qt::Uninitialized);
+    for (qint64 offset = 0;;) {
+        const qint64 n = readAt(fd, buffer.data(), buffer.size(), offset);
+        if (n < 0) {
+            ::close(fd);
+            return digest;
+        }
+        hash.addData(QByteArrayView(buffer.constData(), n));
+        offset += n;
+        if (n < buffer.size()) {
+            digest.Size = offset;
+            break;
+        }
+    }
+    ::close(fd);
+    digest.Read = true;
+    digest.Hash = hashHex(hash);
+    return digest;
+}
+
+} // namespace
+
+TKeptCopyReview ReviewKeptCopies(const QString &path)
+{
+    TKeptCopyReview review;
+    QList<TKeptCopy> copies = FindKeptCopies(path);
+    if (copies.isEmpty())
+        return review;
+    // Newest first: a copy taken while an earlier one was there has the larger number.
+    std::reverse(copies.begin(), copies.end());
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const TKeptCopy &a, const TKeptCopy &b) { return a.Taken > b.Taken; });
+    const TDigest file = digestOf(copies.first().File, 0);
+    // Notes that may speak for the file: its own, of this user's, for this very file.
+    const auto trusted = [](const TKeptCopy &copy) {
+        return copy.Known && copy.Own && copy.HasTexts && !copy.Replaced;
+    };
+    bool wholeOld = false, noted = false;
+    for (const TKeptCopy &copy : std::as_const(copies)) {
+        if (trusted(copy) && file.Read && file.Size == copy.NewSize && file.Hash == copy.NewHash) {
+            review.Finished.append(copy);
+            continue;
+        }
+        TKeptCopyReview::TItem item;
+        item.Copy = copy;
+        item.Comparison = CompareKeptCopy(copy);
+        const TDigest bytes = digestOf(copy.Copy, O_NOFOLLOW);
+        if (!copy.Known)
+            item.Text = TKeptCopyText::UnknownFile;
+        else if (!bytes.Read)
+            item.Text = TKeptCopyText::Unreadable;
+        else if (file.Read && bytes.Size == file.Size && bytes.Hash == file.Hash)
+            item.Text = TKeptCopyText::SameAsFile;
+        else if (!copy.HasTexts)
+            item.Text = TKeptCopyText::Unverified;
+        else if (bytes.Size != copy.OldSize || bytes.Hash != copy.OldHash)
+            item.Text = TKeptCopyText::NotAsNoted;
+        else
+            item.Text = copy.OldTorn ? TKeptCopyText::Torn : TKeptCopyText::Whole;
+        if (trusted(copy)) {
+            noted = true;
+            wholeOld = wholeOld || (file.Read && !copy.OldTorn && file.Size == copy.OldSize &&
+                                    file.Hash == copy.OldHash);
+        }
+        review.Items.append(item);
+    }
+    review.State = !review.Finished.isEmpty() ? TKeptFileState::Finished
+                   : !file.Read               ? TKeptFileState::Unreadable
+                   : wholeOld                 ? TKeptFileState::WholeOld
+                   : noted                    ? TKeptFileState::Torn
+                                              : TKeptFileState::Unknown;
+    // A whole text first; a copy an earlier version's note names, only where none is.
+    for (const TKeptCopyText wanted : {TKeptCopyText::Whole, TKeptCopyText::Unverified}) {
+        for (int i = 0; review.Candidate < 0 && i < review.Items.size(); ++i) {
+            const TKeptCopyReview::TItem &item = review.Items[i];
+            if (item.Text == wanted && item.Copy.Own &&
+                item.Comparison.Match != TKeptCopyMatch::CopyUnreadable)
+                review.Candidate = i;
+        }
+    }
+    review.RestoreByDefault = review.State == TKeptFileState::Torn && review.Candidate >= 0 &&
+                              trusted(review.Items[review.Candidate].Copy) &&
+                              review.Items[review.Candidate].Text == TKeptCopyText::Whole;
+    review.AllSameAsFile = !review.Items.isEmpty();
+    for (const TKeptCopyReview::TItem &item : std::as_const(review.Items))
+        review.AllSameAsFile = review.AllSameAsFile && item.Text == TKeptCopyText::SameAsFile;
+    return review;
 }
 
 namespace SaveFiles {
@@ -729,13 +930,20 @@ void RemoveLeftoverTempFiles(int folderFd, const QByteArray &baseName)
     }
 }
 
+QByteArray TextHash(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
-             const QByteArray &target, THeldCopy *copy)
+             const QByteArray &target, const TNewText &text, THeldCopy *copy)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return errno;
-    const QByteArray note = noteText(target, st);
+    const auto note = [&st, size, &text, &target](const QByteArray &oldHash) {
+        return noteText(noteLines(st, size, oldHash, text), target);
+    };
     QByteArray folder, unused;
     splitPath(target, &folder, &unused);
     QList<TSlot> places;

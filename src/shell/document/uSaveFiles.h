@@ -23,9 +23,12 @@
 // name too long for the mark keeps its end, after a key worked out from the whole name:
 // ".tarvelo-kept-<n>-<key>.<end of name>". Each copy has a note, ".tarvelo-note-..." beside it
 // under the copy's own name or "<key>-<n>.path" in the private folder, holding the file's whole
-// path as bytes and its device and inode, so that a copy is offered only for its own file. The
-// copy goes as soon as the new bytes are flushed: one that is found was left by a save that did
-// not end, and holds the whole text the file had before it.
+// path as bytes and its device and inode, so that a copy is offered only for its own file, and
+// what the save was doing: the size and SHA-256 of the text copied (marked when that text was
+// itself a torn one, as when a restore writes over a torn file) and of the text being written,
+// with a SHA-256 of the note's own lines, so that damage to it is seen. The copy goes as soon as
+// the new bytes are flushed: one that is found was left by a save that did not end, or that
+// ended just before its copy went; the file then tells which by what it holds.
 
 // The private folder of kept copies (made, readable by the user only, when first needed).
 void SetKeptCopyFolder(const QString &folder);
@@ -46,6 +49,15 @@ struct TKeptCopy
     // The note names this file, but another file stands under its name now (another device and
     // inode than the copy was taken from).
     bool Replaced = false;
+    // What the save that left the copy was writing, where its note says (notes of earlier
+    // versions do not): the size and SHA-256 of the text copied and of the text written.
+    bool HasTexts = false;
+    qint64 OldSize = -1;
+    qint64 NewSize = -1;
+    QByteArray OldHash;
+    QByteArray NewHash;
+    // The text copied was a torn one: the save wrote over a file a stopped save had torn.
+    bool OldTorn = false;
 };
 
 // The copies kept for the file `path` (links followed) by saves that did not end.
@@ -79,9 +91,59 @@ struct TKeptCopyComparison
 // Reads the copy and its file (neither waits on a pipe or device put in their place).
 TKeptCopyComparison CompareKeptCopy(const TKeptCopy &copy);
 // Puts the copy's bytes back into its file through WriteFileSafely, then removes the copy; a
-// copy whose file is not Known, or that is not Own, is refused. False with *error when the file
-// was not written; the copy then stays.
-bool RestoreKeptCopy(const TKeptCopy &copy, QString *error);
+// copy whose file is not Known, or that is not Own, is refused, and so is one whose bytes are not
+// the text its note names. Where the restore itself writes in place, the text it replaces is
+// kept aside marked as torn unless `overWholeText`. False with *error when the file was not
+// written; the copy then stays.
+bool RestoreKeptCopy(const TKeptCopy &copy, QString *error, bool overWholeText = false);
+
+// What the file holds next to the notes of its kept copies.
+enum class TKeptFileState
+{
+    Finished,   // the whole text a save was writing: that save ended
+    WholeOld,   // the whole text a stopped save found there (not a torn one)
+    Torn,       // neither: a save or restore stopped part-way through it
+    Unknown,    // only notes of earlier versions, which do not say what the save wrote
+    Unreadable, // the file cannot be read (or is not a regular file)
+};
+
+// What one kept copy holds.
+enum class TKeptCopyText
+{
+    Whole,       // the text its note names, which was whole when taken
+    SameAsFile,  // the bytes the file holds
+    Torn,        // the text its note names, which was a torn one when taken
+    NotAsNoted,  // other bytes than its note names (changed or cut since)
+    Unverified,  // a note of an earlier version (or none): nothing to check it against
+    Unreadable,  // it cannot be read
+    UnknownFile, // its note is damaged, names another file, or is another user's
+};
+
+struct TKeptCopyReview
+{
+    struct TItem
+    {
+        TKeptCopy Copy;
+        TKeptCopyText Text = TKeptCopyText::Unverified;
+        TKeptCopyComparison Comparison;
+    };
+    TKeptFileState State = TKeptFileState::Unknown;
+    // Copies of saves that ended (the file holds their whole new text): they hold nothing the
+    // file lacks that the user meant to keep, and go without a question.
+    QList<TKeptCopy> Finished;
+    // The copies the user is asked about, newest first.
+    QList<TItem> Items;
+    // The copy a restore takes (the newest that holds a whole text other than the file's), or -1.
+    int Candidate = -1;
+    // Whether Restore is the answer Enter gives: only for a torn file and a copy whose text is
+    // proven whole.
+    bool RestoreByDefault = false;
+    // Whether every copy asked about holds the file's bytes: deleting them loses nothing.
+    bool AllSameAsFile = false;
+};
+
+// Reads the file and each of its kept copies and tells what each holds.
+TKeptCopyReview ReviewKeptCopies(const QString &path);
 
 // The pieces the writer works with. Names are bytes; `folderFd` is the open folder.
 namespace SaveFiles {
@@ -113,12 +175,24 @@ struct THeldCopy
     QByteArray Path;     // the full path, to tell the user
 };
 
+// The text a save writes in place, as its copy's note tells it.
+struct TNewText
+{
+    qint64 Size = 0;
+    QByteArray Hash; // TextHash of its bytes
+    // The text the file holds now is a torn one (a restore writes over it).
+    bool OldTorn = false;
+};
+
+// SHA-256 of the bytes, in hexadecimal, as notes hold it.
+QByteArray TextHash(const QByteArray &bytes);
+
 // Copies `size` bytes of the open file `fd` (the file `baseName` in `folderFd`, full path
 // `target`) to a kept copy with its note, flushed with its folder before this returns: beside
 // the file, or in the first private folder that takes it when the file's folder takes no new
 // files. 0, or the errno of the failure (nothing is then left behind).
 int KeepCopy(int fd, qint64 size, int folderFd, const QByteArray &baseName,
-             const QByteArray &target, THeldCopy *copy);
+             const QByteArray &target, const TNewText &text, THeldCopy *copy);
 // Puts the copy's bytes back into `fd` and cuts it to their length, flushed; 0 or errno.
 int RestoreCopy(const THeldCopy &copy, int fd);
 // Removes the copy once the file holds the new bytes, flushed.

@@ -402,6 +402,156 @@ private slots:
             QVERIFY(DiscardKeptCopy(copy));
     }
 
+    // A save in place killed after its last byte and before its copy went (the file holds the
+    // whole text it wrote, the copy the text before): opening the file keeps the saved text
+    // with Enter on whatever is asked, and leaves no copy.
+    void finishedSaveKeptAtOpen()
+    {
+        const QByteArray first = QByteArray(300 * 1024, 'a') + '\n';
+        const QByteArray second = QByteArray(200 * 1024, 'b') + '\n';
+        const QString doc = file("finished.php", first);
+        const QByteArray name = QFile::encodeName(doc);
+        QCOMPARE(::link(name.constData(), QFile::encodeName(path("finished-2.php")).constData()),
+                 0);
+        const auto discardAll = [&doc] {
+            for (const TKeptCopy &copy : FindKeptCopies(doc))
+                QVERIFY(DiscardKeptCopy(copy));
+        };
+        const bool reached = killUntil(
+            [&] {
+                discardAll();
+                writeAll(doc, first);
+            },
+            [&doc, &first, &second] {
+                for (QString error;;) {
+                    WriteFileSafely(doc, second, &error);
+                    WriteFileSafely(doc, first, &error);
+                }
+            },
+            [&] {
+                const QByteArray now = readAll(doc);
+                if (now != first && now != second)
+                    return false;
+                for (const TKeptCopy &copy : FindKeptCopies(doc)) {
+                    const QByteArray kept = readAll(copy.Copy);
+                    if ((kept == first || kept == second) && kept != now)
+                        return true;
+                }
+                return false;
+            },
+            400, 40000);
+        QVERIFY2(reached, "no kill fell between a save's last byte and its copy's removal");
+        const QByteArray saved = readAll(doc);
+        {
+            const TModalReply::Handler enter = [](QWidget *modal) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal,
+                                Qt::Key_Return);
+            };
+            TModalReply answer(QList<TModalReply::Handler>(8, enter));
+            QVERIFY(m_form->OpenDocument(doc));
+        }
+        QCOMPARE(readAll(doc), saved);
+        QCOMPARE(TMainAssembly::ActiveDocument(*m_form)->EditMemo()->text().toLatin1(), saved);
+        QVERIFY(FindKeptCopies(doc).isEmpty());
+        closeAll();
+    }
+
+    // A restore of a torn file killed after it wrote the text back, before the copy it kept of
+    // the torn text went: Enter on every question leaves a whole text in the file, never the
+    // torn one, and no copy of the torn text is offered without saying it is torn.
+    void restoreKilledAfterItsWrite()
+    {
+        const QByteArray old = "<?php old\n";
+        const QString doc = file("restored.php", old);
+        QCOMPARE(::link(QFile::encodeName(doc).constData(),
+                        QFile::encodeName(path("restored-2.php")).constData()),
+                 0);
+        QByteArray torn;
+        const bool reached = killUntil(
+            [&] {
+                for (const TKeptCopy &copy : FindKeptCopies(doc))
+                    QVERIFY(DiscardKeptCopy(copy));
+                writeAll(doc, old);
+                saveKilledPartWay(doc);
+                torn = readAll(doc);
+            },
+            [&doc] {
+                const QList<TKeptCopy> copies = FindKeptCopies(doc);
+                QString error;
+                if (copies.size() == 1)
+                    RestoreKeptCopy(copies[0], &error);
+            },
+            [&] {
+                if (readAll(doc) != old)
+                    return false;
+                for (const TKeptCopy &copy : FindKeptCopies(doc)) {
+                    if (readAll(copy.Copy) == torn)
+                        return true;
+                }
+                return false;
+            },
+            400, 30000);
+        QVERIFY2(reached, "no kill fell between a restore's write and its copy's removal");
+        QVERIFY(torn != old);
+        QStringList asked;
+        {
+            const TModalReply::Handler enter = [&asked](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    asked.append(box->text());
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal,
+                                Qt::Key_Return);
+            };
+            TModalReply answer(QList<TModalReply::Handler>(8, enter));
+            QVERIFY(m_form->OpenDocument(doc));
+        }
+        QCOMPARE(readAll(doc), old);
+        QCOMPARE(readAll(path("restored-2.php")), old);
+        QVERIFY(FindKeptCopies(doc).isEmpty());
+        closeAll();
+
+        // A file torn again, and then a restore stopped part-way (a size limit) over the torn
+        // file: the copy of the torn text is said to be torn, Restore takes the whole one, and
+        // Enter on every question leaves the old text.
+        saveKilledPartWay(doc);
+        if (QTest::currentTestFailed())
+            return;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit small = {8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            QString error;
+            WriteFileOverText(doc, QByteArray(64 * 1024, 'r'), &error, true);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(FindKeptCopies(doc).size(), 2);
+        asked.clear();
+        {
+            const TModalReply::Handler enter = [&asked](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    asked.append(box->text());
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal,
+                                Qt::Key_Return);
+            };
+            TModalReply answer(QList<TModalReply::Handler>(8, enter));
+            QVERIFY(m_form->OpenDocument(doc));
+        }
+        QVERIFY(!asked.isEmpty());
+        QVERIFY2(asked[0].contains("a torn text"), qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains("The file is torn"), qPrintable(asked[0]));
+        QCOMPARE(readAll(doc), old);
+        closeAll();
+        for (const TKeptCopy &copy : FindKeptCopies(doc))
+            QVERIFY(DiscardKeptCopy(copy));
+    }
+
     // The File Format and File Encoding commands mark the document modified and the next save
     // writes what they say.
     void formatCommands()

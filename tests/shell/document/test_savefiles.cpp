@@ -169,6 +169,29 @@ QString describeCopies(const QString &file, const QByteArray &old)
     return found.join(", ");
 }
 
+// What the question at the next open would make of the file and its copies after a kill, as a
+// fault, or empty: a whole file is never restored over by default, and a torn one is, from a
+// copy holding a whole text.
+QString reviewFault(const QString &name, const QByteArray &a, const QByteArray &b)
+{
+    const TKeptCopyReview review = ReviewKeptCopies(name);
+    if (review.Items.isEmpty() && review.Finished.isEmpty())
+        return QString();
+    const QByteArray now = readBytes(FileNameBytes(name));
+    if (now == a || now == b) {
+        if (review.RestoreByDefault || review.State == TKeptFileState::Torn)
+            return QStringLiteral("a whole file taken for a torn one");
+        if (review.State == TKeptFileState::Finished && !review.Items.isEmpty())
+            return QStringLiteral("a finished save's file still asked about");
+        return QString();
+    }
+    if (!review.RestoreByDefault)
+        return QStringLiteral("a torn file without Restore as the answer to Enter");
+    const QByteArray restored = readBytes(FileNameBytes(review.Items[review.Candidate].Copy.Copy));
+    return restored == a || restored == b ? QString()
+                                          : QStringLiteral("Restore offers a copy that is torn");
+}
+
 // A child process that saves two texts by turns through the shared writer, as "nobody" where
 // asked. It tells through a pipe when its first save is done, so that a kill falls among the
 // saves however late a busy machine lets it start.
@@ -340,6 +363,14 @@ private slots:
                                            .arg(round)
                                            .arg(now.size())
                                            .arg(copies.size())));
+            if (!copies.isEmpty()) {
+                const QString fault =
+                    inChild([savedName, oldText,
+                             newText] { return reviewFault(savedName, oldText, newText); },
+                            asNobody, saver.Groups);
+                QVERIFY2(fault.isEmpty(),
+                         qPrintable(QStringLiteral("round %1: %2").arg(round).arg(fault)));
+            }
             for (const TKeptCopy &copy : copies)
                 QVERIFY(DiscardKeptCopy(copy));
         }
@@ -664,6 +695,109 @@ private slots:
         QCOMPARE(inChild([name, old] { return describeCopies(name, old); }, root), found);
         if (root)
             QCOMPARE(inChild([name, old] { return describeCopies(name, old); }, false), found);
+    }
+
+    // What the next open makes of a file an in-place save was stopped on, by what the file,
+    // the copy and its note hold: the save's whole text (it ended: the copy goes unasked), the
+    // text before it, a torn text (Restore by default), and damaged or earlier notes, a copy cut
+    // short and a note cut short, none of which lets Enter restore.
+    void reviewKeptCopies_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("text"); // the copy's, where it is asked about; -1 where it goes
+        QTest::addColumn<bool>("restoreByDefault");
+        using S = TKeptFileState;
+        using T = TKeptCopyText;
+        QTest::newRow("torn") << "" << int(S::Torn) << int(T::Whole) << true;
+        QTest::newRow("the save's whole text") << "new" << int(S::Finished) << -1 << false;
+        QTest::newRow("the earlier text")
+            << "old" << int(S::WholeOld) << int(T::SameAsFile) << false;
+        QTest::newRow("a hash in the note damaged")
+            << "damage hash" << int(S::Unknown) << int(T::UnknownFile) << false;
+        QTest::newRow("a hash damaged, the file the save's text")
+            << "damage hash, new" << int(S::Unknown) << int(T::UnknownFile) << false;
+        QTest::newRow("a size in the note damaged")
+            << "damage size" << int(S::Unknown) << int(T::UnknownFile) << false;
+        QTest::newRow("the note cut short")
+            << "cut note" << int(S::Unknown) << int(T::UnknownFile) << false;
+        QTest::newRow("a note as earlier versions wrote it")
+            << "earlier note" << int(S::Unknown) << int(T::Unverified) << false;
+        QTest::newRow("the copy torn as well")
+            << "cut copy" << int(S::Torn) << int(T::NotAsNoted) << false;
+        QTest::newRow("the file unreadable")
+            << "file folder" << int(S::Unreadable) << int(T::Whole) << false;
+    }
+    void reviewKeptCopies()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, state);
+        QFETCH(int, text);
+        QFETCH(bool, restoreByDefault);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.php");
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray old = "<?php old\n";
+        QVERIFY(writeBytes(name, old));
+        QCOMPARE(::link(name.constData(), QFile::encodeName(dir.filePath("two.php")).constData()),
+                 0);
+        QCOMPARE(killedInPlace(path, false), QStringLiteral("ended by signal %1").arg(SIGXFSZ));
+        const QList<TKeptCopy> copies = FindKeptCopies(path);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies[0].HasTexts);
+        const QByteArray copy = FileNameBytes(copies[0].Copy);
+        const QByteArray note = FileNameBytes(copies[0].Note);
+        QByteArray noted = readBytes(note);
+        if (change.contains("new"))
+            QVERIFY(writeBytes(name, QByteArray(64 * 1024, 'n')));
+        if (change == "old")
+            QVERIFY(writeBytes(name, old));
+        if (change.startsWith("damage hash")) {
+            const qsizetype at = noted.indexOf("\nnew 65536 ") + 11;
+            noted[at] = noted[at] == 'a' ? 'b' : 'a';
+        }
+        if (change == "damage size")
+            noted.replace("\nnew 65536 ", "\nnew 65535 ");
+        if (change == "cut note")
+            noted.truncate(noted.indexOf("\ncheck "));
+        if (change == "earlier note") {
+            // Device, inode and name lines only.
+            const qsizetype from = noted.indexOf("\nold ");
+            noted.remove(from, noted.indexOf("\nname ") - from);
+        }
+        QVERIFY(writeBytes(note, noted));
+        if (change == "cut copy")
+            QCOMPARE(::truncate(copy.constData(), 4), 0);
+        if (change == "file folder") {
+            QCOMPARE(::unlink(name.constData()), 0);
+            QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        }
+        const TKeptCopyReview review = ReviewKeptCopies(path);
+        QCOMPARE(int(review.State), state);
+        QCOMPARE(review.RestoreByDefault, restoreByDefault);
+        if (text < 0) {
+            QCOMPARE(review.Items.size(), 0);
+            QCOMPARE(review.Finished.size(), 1);
+        } else {
+            QCOMPARE(review.Items.size(), 1);
+            QCOMPARE(int(review.Items[0].Text), text);
+        }
+        if (restoreByDefault) {
+            QCOMPARE(review.Candidate, 0);
+            QString error;
+            QVERIFY2(RestoreKeptCopy(review.Items[0].Copy, &error), qPrintable(error));
+            QCOMPARE(readBytes(name), old);
+        }
+        // A copy whose bytes are not its note's is not written back.
+        if (change == "cut copy") {
+            QString error;
+            QVERIFY(!RestoreKeptCopy(copies[0], &error));
+            QVERIFY(readBytes(name) != "<?ph");
+        }
+        if (change == "file folder")
+            QCOMPARE(::rmdir(name.constData()), 0);
+        for (const TKeptCopy &each : FindKeptCopies(path))
+            QVERIFY(DiscardKeptCopy(each));
     }
 
     // A kept copy against its file: the same bytes, a file shorter (the copy larger) or longer,
