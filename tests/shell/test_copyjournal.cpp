@@ -29,6 +29,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
 QStringList journals(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -186,8 +192,6 @@ private slots:
         QTest::newRow("the copy removed") << "removed" << false << 0;
         QTest::newRow("the file changed") << "changed" << false << 0;
         QTest::newRow("the name no copy's") << "not a copy" << false << 0;
-        // The user's own file in the copy's place: same inode, size and time (set back).
-        QTest::newRow("written again, its time set back") << "touched back" << false << 0;
         QTest::newRow("an earlier version's journal") << "earlier" << false << 0;
     }
 
@@ -216,22 +220,41 @@ private slots:
             QVERIFY(writeFile(file, "<?php\n\n"));
         else if (shape == "earlier")
             text = "tarvelo preview copies 1\n" + earlierAddedLine(file);
-        if (shape == "touched back") {
-            struct stat st = {};
-            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
-            ::usleep(20000);
-            QVERIFY(writeFile(file, "<?PHP\n"));
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
-            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
-            QCOMPARE(addedLine(file).split(' ').mid(0, 6),
-                     text.split('\n')[1].split(' ').mid(0, 6));
-        }
         QVERIFY(writeFile(m_journals + "/1-x.journal", text));
 
         const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
         QCOMPARE(QFile::exists(file), !removed);
         QCOMPARE(done.Damaged, damaged);
+        QCOMPARE(journals(m_journals), QStringList());
+    }
+
+    // A killed run's copy that the user wrote again in place (the same inode) with as many
+    // bytes, and whose time the user set back to the nanosecond: it is the user's file now, and
+    // the next start leaves it.
+    void userFileWithTheCopysTimeStays()
+    {
+        const QString folder = m_root.filePath("touched");
+        QVERIFY(QDir().mkpath(folder));
+        QProcess *run = startRun(folder, 1, 0, false);
+        QVERIFY(run->waitForReadyRead(20000));
+        QVERIFY(run->waitForFinished(10000));
+        const QString copy = folder + QStringLiteral("/Tarvelo_tmp0.htm");
+        const QByteArray name = QFile::encodeName(copy);
+        struct stat before = {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        QVERIFY(writeFile(copy, "9"));
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        struct stat after = {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        const TLeftoverCopies done = RemoveLeftoverPreviewCopies(m_journals);
+        QCOMPARE(done.Removed, 0);
+        QCOMPARE(done.Kept, 1);
+        QCOMPARE(readAll(copy), QByteArray("9"));
         QCOMPARE(journals(m_journals), QStringList());
     }
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,6 +34,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -364,6 +367,47 @@ private slots:
         window->close();
         QTRY_VERIFY(!QFileInfo::exists(copy));
         QVERIFY(!QFileInfo::exists(output));
+    }
+
+    // The copy the check writes beside the document is a new file each time: a hard link the
+    // user made to it, and a link to the user's own file put in its place, are never written
+    // through (Ctrl+F9 typed in the editor).
+    void syntaxCheckLeavesUsersLinks()
+    {
+        set("editDebugPathPHPInterpreter.Text", QStandardPaths::findExecutable("php"));
+        TMainChildForm *window = open("links/page.php", "<?php\necho 1;\n");
+        QVERIFY(window);
+        const auto keyedCheck = [this, window](const QByteArray &text) {
+            window->EditMemo()->setText(QString::fromUtf8(text));
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+            window->EditMemo()->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget() == window->EditMemo());
+            QSignalSpy done(TMainAssembly::ToolCommands(*m_form)->SyntaxCheck(),
+                            &TPhpSyntaxCheck::checkFinished);
+            TModalReply answer(closeModal);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 60000);
+        };
+        keyedCheck("<?php\necho 1;\n");
+        const QString copy = path("links/Tarvelo_output_tmp.php");
+        const QString keep = path("links/keep.php");
+        QCOMPARE(readFile(copy), QByteArray("<?php\necho 1;\n"));
+        QCOMPARE(::link(QFile::encodeName(copy).constData(), QFile::encodeName(keep).constData()),
+                 0);
+        keyedCheck("<?php\necho 2;\n");
+        QCOMPARE(readFile(copy), QByteArray("<?php\necho 2;\n"));
+        QCOMPARE(readFile(keep), QByteArray("<?php\necho 1;\n"));
+
+        const QString mine = path("links/mine.php");
+        writeFile(mine, "<?php // mine\n");
+        QVERIFY(QFile::remove(copy));
+        QCOMPARE(::symlink("mine.php", QFile::encodeName(copy).constData()), 0);
+        keyedCheck("<?php\necho 3;\n");
+        QCOMPARE(readFile(mine), QByteArray("<?php // mine\n"));
+        QVERIFY(!QFileInfo(copy).isSymLink());
+        QCOMPARE(readFile(copy), QByteArray("<?php\necho 3;\n"));
+        QCOMPARE(readFile(keep), QByteArray("<?php\necho 1;\n"));
     }
 
     // A document without a file is checked in the user data folder; without an interpreter
