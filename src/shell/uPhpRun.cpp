@@ -1,11 +1,17 @@
 #include "shell/uPhpRun.h"
 #include "shell/uShellWords.h"
 
+#include "shell/document/uFileNames.h"
 #include "shell/uGeneral.h"
 #include "shell/uPreviewCopies.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,13 +132,28 @@ bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,
             return true;
         }
     }
-    FOutput.setFileName(outputFile);
-    if (!FOutput.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A new file each run, whatever stood under its name (a link the user made to an earlier
+    // output, or from it, is never written through).
+    const QByteArray outputName = FileNameBytes(outputFile);
+    int outputFd = -1;
+    for (int attempt = 0; attempt < 3 && outputFd < 0; ++attempt) {
+        if (::unlink(outputName.constData()) != 0 && errno != ENOENT)
+            break;
+        outputFd = ::open(outputName.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (outputFd < 0 && errno != EEXIST)
+            break;
+    }
+    const QString outputError = QString::fromLocal8Bit(std::strerror(errno));
+    if (outputFd < 0 ||
+        !FOutput.open(outputFd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (outputFd >= 0)
+            ::close(outputFd);
         fail(TPhpRunResult::OutputFailed,
              head + tr("WinApi function CreateFile returned an invalid handle value\nfor the "
                        "output file * %1 *\n\n")
                         .arg(outputFile),
-             FOutput.errorString());
+             outputFd < 0 ? outputError : FOutput.errorString());
         return true;
     }
 

@@ -395,9 +395,19 @@ private slots:
         QCOMPARE(readFile(copy), QByteArray("<?php\necho 1;\n"));
         QCOMPARE(::link(QFile::encodeName(copy).constData(), QFile::encodeName(keep).constData()),
                  0);
-        keyedCheck("<?php\necho 2;\n");
-        QCOMPARE(readFile(copy), QByteArray("<?php\necho 2;\n"));
+        // The interpreter's output as well.
+        const QString output = path("links/Tarvelo_output_tmp.htm");
+        const QString keepOutput = path("links/keep.htm");
+        const QByteArray clean = readFile(output);
+        QVERIFY2(clean.contains("No syntax errors"), clean.constData());
+        QCOMPARE(::link(QFile::encodeName(output).constData(),
+                        QFile::encodeName(keepOutput).constData()),
+                 0);
+        keyedCheck("<?php\necho 2\n");
+        QCOMPARE(readFile(copy), QByteArray("<?php\necho 2\n"));
+        QVERIFY(readFile(output).contains("Parse error"));
         QCOMPARE(readFile(keep), QByteArray("<?php\necho 1;\n"));
+        QCOMPARE(readFile(keepOutput), clean);
 
         const QString mine = path("links/mine.php");
         writeFile(mine, "<?php // mine\n");
