@@ -34,11 +34,14 @@ inline void saveKilledPartWay(const QString &path)
     QVERIFY(WIFSIGNALED(status));
 }
 
-// Runs `work` in a child process and kills it at a random moment after it started, again and
-// again (each time after `prepare`), until `reached` holds after a kill: how a test finds a
-// moment a save cannot be stopped at on purpose. False when `rounds` kills did not reach it.
+// Runs `work` in a child process, stops it at random moments and kills it at the first one
+// where `reached` holds (what the disk shows of a stopped process is what a kill leaves), again
+// and again (each time after `prepare`): how a test finds a moment a save cannot be stopped at on
+// purpose. A round ends when the child ends by itself or after `probes` stops. False when
+// `rounds` rounds did not reach it.
 inline bool killUntil(const std::function<void()> &prepare, const std::function<void()> &work,
-                      const std::function<bool()> &reached, int rounds, int maxDelayMicroseconds)
+                      const std::function<bool()> &reached, int rounds, int maxDelayMicroseconds,
+                      int probes = 200)
 {
     for (int round = 0; round < rounds; ++round) {
         prepare();
@@ -64,10 +67,30 @@ inline bool killUntil(const std::function<void()> &prepare, const std::function<
         char mark = 0;
         const bool started = ::read(ends[0], &mark, 1) == 1;
         ::close(ends[0]);
-        if (started)
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(maxDelayMicroseconds)));
-        ::kill(child, SIGKILL);
-        if (::waitpid(child, nullptr, 0) != child || !started)
+        bool ended = !started;
+        for (int probe = 0; probe < probes && !ended; ++probe) {
+            // Delays from the whole span down to a few microseconds by turns, so that a work
+            // that takes microseconds on one disk and milliseconds on another is cut everywhere.
+            const int span = qMax(2, maxDelayMicroseconds >> ((round + probe) % 12));
+            ::usleep(useconds_t(QRandomGenerator::global()->bounded(span)));
+            ::kill(child, SIGSTOP);
+            int status = 0;
+            if (::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
+                ended = true;
+                break;
+            }
+            if (reached()) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                return true;
+            }
+            ::kill(child, SIGCONT);
+        }
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        if (!started)
             return false;
         if (reached())
             return true;

@@ -439,7 +439,7 @@ private slots:
                 }
                 return false;
             },
-            400, 40000);
+            40, 20000);
         QVERIFY2(reached, "no kill fell between a save's last byte and its copy's removal");
         const QByteArray saved = readAll(doc);
         {
@@ -491,7 +491,7 @@ private slots:
                 }
                 return false;
             },
-            400, 30000);
+            1000, 30000);
         QVERIFY2(reached, "no kill fell between a restore's write and its copy's removal");
         QVERIFY(torn != old);
         QStringList asked;
