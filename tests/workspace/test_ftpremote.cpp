@@ -9,6 +9,7 @@
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
 #include "FtpWorkCalls.h"
+#include "VsftpdTestServer.h"
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -2043,6 +2044,53 @@ private slots:
         QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
         const QString line = "\"/" + name + "\" was written in place: " + inPlace;
         QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    // vsftpd answers STAT with an empty listing, has no MLST and takes no SITE CHMOD from the
+    // anonymous user: the save writes in place, through a link (the link stays, its target takes
+    // the text and keeps its mode), and a file keeps its mode; nothing is left beside either.
+    void vsftpdSaveKeepsLinkAndMode_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link") << true;
+        QTest::newRow("a private file") << false;
+    }
+    void vsftpdSaveKeepsLinkAndMode()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir root;
+        const QString target = root.filePath(link ? "target.php" : "a.php");
+        writeFile(target, "<?php // old");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        if (link)
+            QVERIFY(QFile::link("target.php", root.filePath("a.php")));
+        TVsftpdTestServer server(root.path());
+        if (!server.Port && server.Error.startsWith("vsftpd is not installed"))
+            QSKIP(qPrintable(server.Error));
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save(
+            {{"acc", "ftp", "127.0.0.1", "x", QString::number(server.Port), "-1", ""}},
+            userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        const QString name = root.path().mid(1) + "/a.php";
+        typeIntoRemoteDocument(form, " // mine", &window, name);
+        QVERIFY(!QTest::currentTestFailed());
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(QFileInfo(root.filePath("a.php")).isSymLink(), link);
+        QCOMPARE(readAll(target), QByteArray("<?php // old // mine"));
+        QCOMPARE(fileMode(target), 0640);
+        QCOMPARE(filesIn(root.path()),
+                 link ? QStringList({"a.php", "target.php"}) : QStringList({"a.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains("\"/" + name +
+                                "\" was written in place: the server does not set the mode of a "
+                                "new file (550 Permission denied.)"),
+                 qPrintable(lines.join('\n')));
     }
 
     void interruptedSaveKeepsOldText_data()
