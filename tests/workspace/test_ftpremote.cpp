@@ -1664,19 +1664,36 @@ private slots:
         ftp->DisconnectFtp();
     }
 
+    void terminatedDuringRemoteSave_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("the server stalls the save") << false;
+        QTest::newRow("a link written in place") << true;
+    }
     // SIGTERM to the program (the real one, under an X server of its own) while the server
-    // stalls the save of a remote document typed into: the save is aborted and the program
-    // ends, its server file as it was; nothing is asked.
+    // stalls the save of a remote document typed into, or while a link is written in place:
+    // the save is aborted and the program ends, nothing asked. The next start offers the
+    // unsaved text with what the server's file holds: its old text, or the size it was cut at
+    // and the temporary file that holds the whole new text.
     void terminatedDuringRemoteSave()
     {
+        QFETCH(bool, inPlace);
         QTemporaryDir root;
-        writeFile(root.filePath("a.php"), "<?php // old");
-        TFtpTestServer server(root.path(), {"--stall-reply", "STOR=60"});
+        // 40,000 bytes: five seconds at the slow server's pace.
+        const QByteArray old =
+            inPlace ? "<?php // old" + QByteArray(39988, 'x') : QByteArray("<?php // old");
+        const QString target = root.filePath(inPlace ? "target.php" : "a.php");
+        writeFile(target, old);
+        if (inPlace)
+            QVERIFY(QFile::link("target.php", root.filePath("a.php")));
+        TFtpTestServer server(root.path(), inPlace ? QStringList({"--throttle", "16000"})
+                                                   : QStringList({"--stall-reply", "STOR=60"}));
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         const auto forget = qScopeGuard([this] {
             QFile::remove(userData() + "LastOpenedFiles.txt");
             QFile::remove(userData() + "nosplashscreen.dat");
+            QDir(userData() + "unsaved remote texts").removeRecursively();
         });
         {
             // The document is open at the program's next start; no splash comes first.
@@ -1713,10 +1730,18 @@ private slots:
         QString log;
         QVERIFY2(waitForLine(program, log, "start-up documents", 60000), qPrintable(log));
         // Typed into the document once it has come, then Ctrl+S until the server holds the
-        // save.
+        // save, or has part of the text written over the old one.
         QTest::qWait(3000);
         bool typed = false;
-        for (int attempt = 0; attempt < 60 && !server.Output().contains("STALL STOR"); ++attempt) {
+        bool saving = false;
+        const auto inSave = [&] {
+            if (!inPlace)
+                return server.Output().contains("STALL STOR");
+            const qint64 size = QFileInfo(target).size();
+            saving |= size < old.size();
+            return saving && size > 8000;
+        };
+        for (int attempt = 0; attempt < 60 && !inSave(); ++attempt) {
             QTest::qWait(500);
             log += QString::fromUtf8(program.readAll());
             QProcess search;
@@ -1735,10 +1760,11 @@ private slots:
                 typed = keys.waitForFinished(10000) && keys.exitCode() == 0;
                 continue;
             }
-            keys.start(x.Xdotool, {"key", "ctrl+s"});
+            if (!saving)
+                keys.start(x.Xdotool, {"key", "ctrl+s"});
             keys.waitForFinished(10000);
         }
-        QVERIFY2(server.Output().contains("STALL STOR"), qPrintable(log + server.Output()));
+        QVERIFY2(inSave(), qPrintable(log + server.Output()));
         ::kill(pid_t(program.processId()), SIGTERM);
         const bool ended = program.waitForFinished(20000);
         log += QString::fromUtf8(program.readAll());
@@ -1746,7 +1772,46 @@ private slots:
         QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
                  qPrintable(log));
-        QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
+        // The text and its note, readable by the user alone.
+        const QDir kept(userData() + "unsaved remote texts");
+        QCOMPARE(kept.entryList(QDir::Files).size(), 2);
+        for (const QFileInfo &file : kept.entryInfoList(QDir::Files))
+            QCOMPARE(fileMode(file.filePath()), 0600);
+        const QByteArray text = old + " // mine";
+        QString note;
+        if (inPlace) {
+            QVERIFY(QFileInfo(root.filePath("a.php")).isSymLink());
+            const qint64 size = QFileInfo(target).size();
+            QVERIFY(size < text.size());
+            const QStringList left = filesIn(root.path()).filter(".a.php.tarvelo-");
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(readAll(root.filePath(left.first())), text);
+            note =
+                QString("The server's file is cut at %1 of %2 bytes. The new text is whole in /%3.")
+                    .arg(size)
+                    .arg(text.size())
+                    .arg(left.first());
+        } else {
+            QCOMPARE(readAll(target), old);
+            note = "The server's file keeps its old text.";
+        }
+        // The next start: the document offers the kept text, which the user takes.
+        TMainForm next;
+        TMainAssembly::CreateProgramForms(next);
+        QString question;
+        {
+            TModalReply yes(press(QMessageBox::Yes));
+            QVERIFY(next.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QCOMPARE(yes.Seen, 1);
+            question = yes.Text;
+        }
+        QVERIFY2(question.contains(note), qPrintable(question + "\n" + note));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(next);
+        QVERIFY(window);
+        QCOMPARE(window->WriteDocumentToStream(), text);
+        QTRY_VERIFY(window->EditMemo()->Modified());
+        // Taken, it is not offered again.
+        QVERIFY(QDir(userData() + "unsaved remote texts").isEmpty());
     }
 
     // A click on Connect for another account while a download runs: the download ends first

@@ -1334,8 +1334,9 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                 continue;
             entry.Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
                          item.ItemType == TFtpItemType::ditSymbolicLinkDir;
-            // A permission text it cannot read leaves the mode unknown.
-            entry.Mode = FtpPermissionMode(item.PermissionDisplay);
+            // A permission text it cannot read leaves the mode unknown, and so does a link,
+            // whose listed mode is its own and not its target's.
+            entry.Mode = entry.Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
             return entry;
         }
     }
@@ -1370,6 +1371,8 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                     value.startsWith(QLatin1String("OS.unix=symlink"), Qt::CaseInsensitive);
             }
         }
+        if (entry.Link)
+            entry.Mode = -1;
     }
     return entry;
 }
