@@ -100,6 +100,30 @@ private slots:
     // holding a line break arrives as two lines: the entry keeps its whole name, with the break
     // it had, also one that ends the name. A line that starts like an entry is never taken for
     // the rest of a name, and an entry line without a name gives an empty name.
+    // A listed permission text read as a mode: the set-id and sticky bits from the x places,
+    // and -1 for a text with a character its place cannot hold.
+    void permissionMode_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("plain") << "-rw-r-----" << 0640;
+        QTest::newRow("set-user-id") << "-rwsr-x---" << 04750;
+        QTest::newRow("set-group-id, no x") << "-rwxr-S---" << 02740;
+        QTest::newRow("all three") << "drwsr-sr-t" << 07755;
+        QTest::newRow("sticky, no x") << "drwxrwxrwT" << 01776;
+        QTest::newRow("s in the others' place") << "-rw-r--r-s" << -1;
+        QTest::newRow("t in the owner's place") << "-rwtr--r--" << -1;
+        QTest::newRow("letters in the wrong places") << "-tSxrw-rws" << -1;
+        QTest::newRow("too short") << "-rw-r--r-" << -1;
+        QTest::newRow("none (DOS listing)") << "" << -1;
+    }
+    void permissionMode()
+    {
+        QFETCH(QString, display);
+        QFETCH(int, mode);
+        QCOMPARE(FtpPermissionMode(display), mode);
+    }
+
     void listingNamesWithBreaks()
     {
         const QList<TFtpListItem> items =

@@ -9,6 +9,7 @@
 #include "FtpListAccess.h"
 #include "FtpTestServer.h"
 #include "FtpWorkCalls.h"
+#include "VsftpdTestServer.h"
 
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
@@ -293,7 +294,7 @@ int fileMode(const QString &path)
     struct stat st
     {
     };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 ino_t inodeOf(const QString &path)
@@ -1598,7 +1599,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(told.Texts.size(), 1);
             QCOMPARE(told.Text, QString("The file ftp://[acc]/a.php could not be saved.\n\n"
-                                        "Transfer aborted"));
+                                        "Transfer aborted The server's file keeps its old text."));
         }
         closer.stop();
         QVERIFY(closes >= 1);
@@ -1663,19 +1664,36 @@ private slots:
         ftp->DisconnectFtp();
     }
 
+    void terminatedDuringRemoteSave_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("the server stalls the save") << false;
+        QTest::newRow("a link written in place") << true;
+    }
     // SIGTERM to the program (the real one, under an X server of its own) while the server
-    // stalls the save of a remote document typed into: the save is aborted and the program
-    // ends, its server file as it was; nothing is asked.
+    // stalls the save of a remote document typed into, or while a link is written in place:
+    // the save is aborted and the program ends, nothing asked. The next start offers the
+    // unsaved text with what the server's file holds: its old text, or the size it was cut at
+    // and the temporary file that holds the whole new text.
     void terminatedDuringRemoteSave()
     {
+        QFETCH(bool, inPlace);
         QTemporaryDir root;
-        writeFile(root.filePath("a.php"), "<?php // old");
-        TFtpTestServer server(root.path(), {"--stall-reply", "STOR=60"});
+        // 40,000 bytes: five seconds at the slow server's pace.
+        const QByteArray old =
+            inPlace ? "<?php // old" + QByteArray(39988, 'x') : QByteArray("<?php // old");
+        const QString target = root.filePath(inPlace ? "target.php" : "a.php");
+        writeFile(target, old);
+        if (inPlace)
+            QVERIFY(QFile::link("target.php", root.filePath("a.php")));
+        TFtpTestServer server(root.path(), inPlace ? QStringList({"--throttle", "16000"})
+                                                   : QStringList({"--stall-reply", "STOR=60"}));
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
         const auto forget = qScopeGuard([this] {
             QFile::remove(userData() + "LastOpenedFiles.txt");
             QFile::remove(userData() + "nosplashscreen.dat");
+            QDir(userData() + "unsaved remote texts").removeRecursively();
         });
         {
             // The document is open at the program's next start; no splash comes first.
@@ -1712,10 +1730,18 @@ private slots:
         QString log;
         QVERIFY2(waitForLine(program, log, "start-up documents", 60000), qPrintable(log));
         // Typed into the document once it has come, then Ctrl+S until the server holds the
-        // save.
+        // save, or has part of the text written over the old one.
         QTest::qWait(3000);
         bool typed = false;
-        for (int attempt = 0; attempt < 60 && !server.Output().contains("STALL STOR"); ++attempt) {
+        bool saving = false;
+        const auto inSave = [&] {
+            if (!inPlace)
+                return server.Output().contains("STALL STOR");
+            const qint64 size = QFileInfo(target).size();
+            saving |= size < old.size();
+            return saving && size > 8000;
+        };
+        for (int attempt = 0; attempt < 60 && !inSave(); ++attempt) {
             QTest::qWait(500);
             log += QString::fromUtf8(program.readAll());
             QProcess search;
@@ -1734,10 +1760,11 @@ private slots:
                 typed = keys.waitForFinished(10000) && keys.exitCode() == 0;
                 continue;
             }
-            keys.start(x.Xdotool, {"key", "ctrl+s"});
+            if (!saving)
+                keys.start(x.Xdotool, {"key", "ctrl+s"});
             keys.waitForFinished(10000);
         }
-        QVERIFY2(server.Output().contains("STALL STOR"), qPrintable(log + server.Output()));
+        QVERIFY2(inSave(), qPrintable(log + server.Output()));
         ::kill(pid_t(program.processId()), SIGTERM);
         const bool ended = program.waitForFinished(20000);
         log += QString::fromUtf8(program.readAll());
@@ -1745,7 +1772,46 @@ private slots:
         QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
                  qPrintable(log));
-        QCOMPARE(readAll(root.filePath("a.php")), QByteArray("<?php // old"));
+        // The text and its note, readable by the user alone.
+        const QDir kept(userData() + "unsaved remote texts");
+        QCOMPARE(kept.entryList(QDir::Files).size(), 2);
+        for (const QFileInfo &file : kept.entryInfoList(QDir::Files))
+            QCOMPARE(fileMode(file.filePath()), 0600);
+        const QByteArray text = old + " // mine";
+        QString note;
+        if (inPlace) {
+            QVERIFY(QFileInfo(root.filePath("a.php")).isSymLink());
+            const qint64 size = QFileInfo(target).size();
+            QVERIFY(size < text.size());
+            const QStringList left = filesIn(root.path()).filter(".a.php.tarvelo-");
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(readAll(root.filePath(left.first())), text);
+            note =
+                QString("The server's file is cut at %1 of %2 bytes. The new text is whole in /%3.")
+                    .arg(size)
+                    .arg(text.size())
+                    .arg(left.first());
+        } else {
+            QCOMPARE(readAll(target), old);
+            note = "The server's file keeps its old text.";
+        }
+        // The next start: the document offers the kept text, which the user takes.
+        TMainForm next;
+        TMainAssembly::CreateProgramForms(next);
+        QString question;
+        {
+            TModalReply yes(press(QMessageBox::Yes));
+            QVERIFY(next.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QCOMPARE(yes.Seen, 1);
+            question = yes.Text;
+        }
+        QVERIFY2(question.contains(note), qPrintable(question + "\n" + note));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(next);
+        QVERIFY(window);
+        QCOMPARE(window->WriteDocumentToStream(), text);
+        QTRY_VERIFY(window->EditMemo()->Modified());
+        // Taken, it is not offered again.
+        QVERIFY(QDir(userData() + "unsaved remote texts").isEmpty());
     }
 
     // A click on Connect for another account while a download runs: the download ends first
@@ -1967,25 +2033,59 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("inPlace");
-        QTest::newRow("renamed over the old file") << QStringList() << "a.php" << false;
+        QTest::addColumn<int>("mode");
+        // Why the file was written in place (the end of the FTP log's note), or empty when it
+        // was renamed over.
+        QTest::addColumn<QString>("inPlace");
+        const QString chmodRefused = "the server does not set the mode of a new file (550 "
+                                     "Permission denied.)";
+        const QString noMode = "the server does not tell its mode";
+        QTest::newRow("renamed over the old file") << QStringList() << "a.php" << 0754 << "";
         QTest::newRow("a name of 250 bytes")
-            << QStringList() << QString(246, u'n') + ".php" << false;
+            << QStringList() << QString(246, u'n') + ".php" << 0754 << "";
+        QTest::newRow("set-user-id and set-group-id") << QStringList() << "a.php" << 06750 << "";
+        QTest::newRow("sticky") << QStringList() << "a.php" << 01640 << "";
         QTest::newRow("a server that renames onto no existing name")
-            << QStringList({"--no-rename-over"}) << "a.php" << true;
+            << QStringList({"--no-rename-over"}) << "a.php" << 0754
+            << "the server does not rename onto it (550 File exists.)";
+        QTest::newRow("SITE CHMOD refused, private file")
+            << QStringList({"--chmod", "refused"}) << "a.php" << 0600 << chmodRefused;
+        QTest::newRow("SITE CHMOD answered without effect")
+            << QStringList({"--chmod", "ignored"}) << "a.php" << 0640
+            << "the server does not give a new file its mode";
+        QTest::newRow("no STAT, no MLST")
+            << QStringList({"--stat", "none", "--no-mlst"}) << "a.php" << 0600 << noMode;
+        QTest::newRow("STAT with an empty listing, no MLST")
+            << QStringList({"--stat", "empty", "--no-mlst"}) << "a.php" << 0640 << noMode;
+        QTest::newRow("a permission field of garbage, no MLST")
+            << QStringList({"--garbage-permissions", "--no-mlst"}) << "a.php" << 0640 << noMode;
+        QTest::newRow("RNTO answered without renaming")
+            << QStringList({"--rename-ignored"}) << "a.php" << 0644
+            << "the server answered the rename without making it";
+        QTest::newRow("a link") << QStringList() << "a.php" << 0640 << "it is a link";
+        QTest::newRow("an account that may store but not rename or delete")
+            << QStringList({"--perm", "elrwM"}) << "a.php" << 0644
+            << "the account may not rename it (550 Not enough privileges.)";
     }
     // A remote save replaces the server's file with a whole new one that has the old one's mode;
-    // a server that renames onto no existing name gets the file written in place, and the FTP
-    // log says so.
+    // where a new file would not get that mode, or the server does not rename onto the file,
+    // the file is written in place, keeping its mode, and the FTP log says why. Nothing of the
+    // save is left beside the file.
     void saveReplacesFile()
     {
         QFETCH(QStringList, options);
         QFETCH(QString, name);
-        QFETCH(bool, inPlace);
+        QFETCH(int, mode);
+        QFETCH(QString, inPlace);
         QTemporaryDir root;
         const QString remote = root.filePath(name);
-        writeFile(remote, "<?php // old");
-        QCOMPARE(::chmod(QFile::encodeName(remote).constData(), 0754), 0);
+        const bool link = QByteArray(QTest::currentDataTag()) == "a link";
+        // A link is saved through: its target takes the text.
+        writeFile(link ? root.filePath("target.php") : remote, "<?php // old");
+        if (link)
+            QVERIFY(QFile::link("target.php", remote));
+        QCOMPARE(::chmod(QFile::encodeName(remote).constData(), mode_t(mode)), 0);
+        QCOMPARE(fileMode(remote), mode);
         const ino_t before = inodeOf(remote);
         TFtpTestServer server(root.path(), options);
         QVERIFY2(server.Port, qPrintable(server.Error));
@@ -2000,54 +2100,114 @@ private slots:
         }
         QVERIFY(window && !window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
-        QCOMPARE(fileMode(remote), 0754);
-        QCOMPARE(filesIn(root.path()), QStringList({name}));
+        QCOMPARE(fileMode(remote), mode);
+        QCOMPARE(filesIn(root.path()),
+                 link ? QStringList({name, "target.php"}) : QStringList({name}));
+        QCOMPARE(QFileInfo(remote).isSymLink(), link);
         // Replaced, a reader of the old file goes on reading the old text.
-        QCOMPARE(inodeOf(remote) == before, inPlace);
         const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
-        const QString line = "The server does not rename onto \"/a.php\" (550 File exists.): it "
-                             "was written in place";
-        QVERIFY2(lines.contains(line) == inPlace, qPrintable(lines.join('\n')));
+        QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+        const QString line = "\"/" + name + "\" was written in place: " + inPlace;
+        QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    // vsftpd answers STAT with an empty listing, has no MLST and takes no SITE CHMOD from the
+    // anonymous user: the save writes in place, through a link (the link stays, its target takes
+    // the text and keeps its mode), and a file keeps its mode; nothing is left beside either.
+    void vsftpdSaveKeepsLinkAndMode_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link") << true;
+        QTest::newRow("a private file") << false;
+    }
+    void vsftpdSaveKeepsLinkAndMode()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir root;
+        const QString target = root.filePath(link ? "target.php" : "a.php");
+        writeFile(target, "<?php // old");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        if (link)
+            QVERIFY(QFile::link("target.php", root.filePath("a.php")));
+        TVsftpdTestServer server(root.path());
+        if (!server.Port && server.Error.startsWith("vsftpd is not installed"))
+            QSKIP(qPrintable(server.Error));
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save(
+            {{"acc", "ftp", "127.0.0.1", "x", QString::number(server.Port), "-1", ""}},
+            userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        const QString name = root.path().mid(1) + "/a.php";
+        typeIntoRemoteDocument(form, " // mine", &window, name);
+        QVERIFY(!QTest::currentTestFailed());
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(QFileInfo(root.filePath("a.php")).isSymLink(), link);
+        QCOMPARE(readAll(target), QByteArray("<?php // old // mine"));
+        QCOMPARE(fileMode(target), 0640);
+        QCOMPARE(filesIn(root.path()),
+                 link ? QStringList({"a.php", "target.php"}) : QStringList({"a.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains("\"/" + name +
+                                "\" was written in place: the server does not set the mode of a "
+                                "new file (550 Permission denied.)"),
+                 qPrintable(lines.join('\n')));
     }
 
     void interruptedSaveKeepsOldText_data()
     {
         QTest::addColumn<QStringList>("options");
-        // What the user waits for before the save is stopped: part of its bytes on the server
-        // ("bytes"), a line of the server's, or nothing (the server ends the save itself).
+        // What the user waits for before the save is stopped: part of its bytes in the temporary
+        // file ("bytes") or in the file itself ("in place"), a line of the server's, or nothing
+        // (the server ends the save itself).
         QTest::addColumn<QByteArray>("stopAt");
         QTest::addColumn<bool>("closeWindow");
         QTest::addColumn<bool>("leftNamed");
+        // What the message says the server's file holds.
+        QTest::addColumn<QString>("held");
+        const QString old = "The server's file keeps its old text.";
         const QStringList slow({"--throttle", "100000"});
         QTest::newRow("Abort once part of it arrived")
-            << slow << QByteArray("bytes") << false << false;
+            << slow << QByteArray("bytes") << false << false << old;
         QTest::newRow("Alt+F4 once part of it arrived")
-            << slow << QByteArray("bytes") << true << false;
+            << slow << QByteArray("bytes") << true << false << old;
         QTest::newRow("Abort while the server stalls in RNFR")
-            << QStringList({"--stall-reply", "RNFR=30"}) << QByteArray("STALL RNFR") << false
-            << false;
+            << QStringList({"--stall-reply", "RNFR=30@2"}) << QByteArray("STALL RNFR") << false
+            << false << old;
         QTest::newRow("Abort while the server stalls in RNTO")
             << QStringList({"--stall-reply", "RNTO=30"}) << QByteArray("STALL RNTO") << false
-            << false;
+            << false << "The server's file holds its old text or the new.";
         QTest::newRow("session dropped before the rename")
-            << QStringList({"--drop-on", "RNFR"}) << QByteArray() << false << false;
+            << QStringList({"--drop-on", "RNFR@2"}) << QByteArray() << false << false << old;
         QTest::newRow("session dropped before the rename, no other greeted")
-            << QStringList({"--drop-on", "RNFR", "--stall-greeting-after", "2"}) << QByteArray()
-            << false << true;
+            << QStringList({"--drop-on", "RNFR@2", "--stall-greeting-after", "2"}) << QByteArray()
+            << false << true << old;
+        QTest::newRow("Abort during a write in place")
+            << QStringList({"--throttle", "1000000", "--no-rename-over"}) << QByteArray("in place")
+            << false << true << "cut";
     }
     // A remote save stopped by the user (Abort, or its progress window closed as Alt+F4 closes
-    // it) or cut off by the server: the server's file keeps its old text whole, the document
-    // stays modified, and nothing of the save is left beside the file, or what is left is named
-    // to the user when the server cannot be reached to remove it.
+    // it) or cut off by the server: the document stays modified and the message says what the
+    // server's file holds: its old text whole, or, stopped while written in place, the part
+    // that arrived, with the whole new text in the temporary file the message names. Nothing
+    // else of the save is left beside the file, or what is left is named to the user when the
+    // server cannot be reached to remove it.
     void interruptedSaveKeepsOldText()
     {
         QFETCH(QStringList, options);
         QFETCH(QByteArray, stopAt);
         QFETCH(bool, closeWindow);
         QFETCH(bool, leftNamed);
+        QFETCH(QString, held);
         QTemporaryDir root;
         const QByteArray old = "<?php // old\n";
-        writeFile(root.filePath("a.php"), old);
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, old);
+        QCOMPARE(::chmod(QFile::encodeName(remote).constData(), 0640), 0);
         TFtpTestServer server(root.path(), options);
         QVERIFY2(server.Port, qPrintable(server.Error));
         QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
@@ -2056,7 +2216,7 @@ private slots:
         typeIntoRemoteDocument(form, " // mine", &window);
         QVERIFY(!QTest::currentTestFailed());
         // 2 MB in lines of 64 characters: twenty seconds at the slow server's pace.
-        if (stopAt == "bytes")
+        if (stopAt == "bytes" || stopAt == "in place")
             window->EditMemo()->append((u'\n' + QString(63, u'x')).repeated(32 * 1024));
         bool stopped = false;
         QTimer stopper;
@@ -2064,8 +2224,9 @@ private slots:
             TfrmProgress *progress = shownProgressWindow();
             if (stopped || stopAt.isEmpty() || !progress)
                 return;
-            if (stopAt == "bytes" ? bytesIn(root.path()) < old.size() + 64 * 1024
-                                  : !server.Output().contains(stopAt))
+            if (stopAt == "bytes"      ? bytesIn(root.path()) < old.size() + 64 * 1024
+                : stopAt == "in place" ? QFileInfo(remote).size() < 64 * 1024
+                                       : !server.Output().contains(stopAt))
                 return;
             stopped = true;
             if (closeWindow)
@@ -2084,18 +2245,32 @@ private slots:
         stopper.stop();
         QCOMPARE(stopped, !stopAt.isEmpty());
         QVERIFY(window && window->EditMemo()->isModified());
-        QCOMPARE(readAll(root.filePath("a.php")), old);
+        const QByteArray text = window->WriteDocumentToStream();
         const QString failed = "The file ftp://[acc]/a.php could not be saved.\n\n";
         QVERIFY2(message.startsWith(failed), qPrintable(message));
         if (stopped)
-            QCOMPARE(message, failed + "Transfer aborted");
+            QVERIFY2(message.startsWith(failed + "Transfer aborted "), qPrintable(message));
+        const bool cut = held == "cut";
+        if (cut) {
+            const qint64 size = QFileInfo(remote).size();
+            QVERIFY2(size < text.size(), qPrintable(QString::number(size)));
+            held =
+                QString("The server's file is cut at %1 of %2 bytes.").arg(size).arg(text.size());
+        } else {
+            QCOMPARE(readAll(remote), old);
+        }
+        QVERIFY2(message.contains(held), qPrintable(message));
         const QStringList left = filesIn(root.path());
         if (leftNamed) {
             QCOMPARE(left.size(), 2);
-            QVERIFY2(
-                message.contains("(the server keeps the temporary copy /" + left.value(0) + ")"),
-                qPrintable(message + '|' + left.join('|')));
-            QCOMPARE(readAll(root.filePath(left.value(0))), window->WriteDocumentToStream());
+            const QString copy = left.value(0);
+            QVERIFY2(message.contains(cut ? "The new text is whole in /" + copy + "."
+                                          : "(the server keeps the temporary copy /" + copy + ")"),
+                     qPrintable(message + '|' + left.join('|')));
+            QVERIFY2(copy.startsWith(".a.php.tarvelo-"), qPrintable(copy));
+            QCOMPARE(readAll(root.filePath(copy)), text);
+            // The copy was made no more readable than the file before the text went in.
+            QCOMPARE(fileMode(root.filePath(copy)), 0640);
         } else {
             QCOMPARE(left, QStringList({"a.php"}));
         }

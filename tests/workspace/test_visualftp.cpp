@@ -1605,6 +1605,84 @@ private slots:
         QCOMPARE(panel.View->ListView()->Count(), 2);
     }
 
+    // F2 on a row and a name that is listed already: the user is asked first, as an upload over
+    // a listed name is. No keeps both files and sends no rename; Yes replaces the other file, and
+    // the list shows one row of that name.
+    void renameOntoListedNameAsks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No") << "b.txt" << QByteArray("b.txt") << false;
+        QTest::newRow("Yes") << "b.txt" << QByteArray("b.txt") << true;
+        QTest::newRow("escaped name, No") << "caf\\xE9.txt" << QByteArray("caf\xE9.txt") << false;
+        QTest::newRow("escaped name, Yes") << "caf\\xE9.txt" << QByteArray("caf\xE9.txt") << true;
+    }
+    void renameOntoListedNameAsks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, replace);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("www"));
+        const QByteArray www = QFile::encodeName(root.filePath("www/"));
+        for (const auto &[name, text] : {std::pair{QByteArray("a.txt"), QByteArray("mine")},
+                                         std::pair{target, QByteArray("theirs")}}) {
+            const int fd = ::open((www + name).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+            ::close(fd);
+        }
+        TFtpTestServer server(root.path(), {"--raw-names", "--record", "RNFR", "--record", "LIST"});
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QTemporaryDir local;
+        TShownPanel panel(server.Port, local.path());
+        QVERIFY(panel.View->Connect());
+        QVERIFY(idle(*panel.View));
+        panel.click("a.txt");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QVERIFY(panel.View->ListView()->Editing());
+        QStringList texts;
+        {
+            TModalReply reply(press(replace ? QMessageBox::Yes : QMessageBox::No));
+            typeAndPress(typed, Qt::Key_Return);
+            QTRY_COMPARE(reply.Seen, 1);
+            QVERIFY(idle(*panel.View));
+            texts = reply.Texts;
+        }
+        QCOMPARE(texts, QStringList({"File \"" + typed +
+                                     "\" already exists! Do you want to "
+                                     "replace it?"}));
+        const auto content = [&www](const QByteArray &name) {
+            const int fd = ::open((www + name).constData(), O_RDONLY);
+            if (fd < 0)
+                return QByteArray("(none)");
+            char bytes[64];
+            const ssize_t got = ::read(fd, bytes, sizeof bytes);
+            ::close(fd);
+            return QByteArray(bytes, int(qMax<ssize_t>(got, 0)));
+        };
+        const TFtpListView &list = *panel.View->ListView();
+        if (!replace) {
+            // What the session sent is through once a listing after it is.
+            const qsizetype lists = server.Output().count("RECEIVED b'LIST");
+            panel.activate();
+            QTest::keyClick(panel.View->ListView(), Qt::Key_F5);
+            QTRY_COMPARE(server.Output().count("RECEIVED b'LIST"), lists + 1);
+            QVERIFY(idle(*panel.View));
+            QVERIFY2(!server.Output().contains("RNFR"), server.Output().constData());
+            QCOMPARE(content("a.txt"), QByteArray("mine"));
+            QCOMPARE(content(target), QByteArray("theirs"));
+            QCOMPARE(list.Count(), 3);
+            return;
+        }
+        QTRY_COMPARE(content(target), QByteArray("mine"));
+        QCOMPARE(content("a.txt"), QByteArray("(none)"));
+        // "..", and the one row of the name.
+        QTRY_COMPARE(list.Count(), 2);
+        QCOMPARE(list.Entry(1).FileName, FtpNameFromBytes(target));
+    }
+
     // A file of each byte from 0x01 to 0xFF (but "/" and "."), and names that are no UTF-8
     // (an overlong "/", an encoded surrogate, a code beyond U+10FFFF, a cut sequence) or look
     // like an escape: each is a row, all selected with Ctrl+A and deleted at once, each by its

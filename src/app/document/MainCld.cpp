@@ -817,9 +817,9 @@ void TMainChildForm::EndRemoteSave()
 {
     if (!FSavingToFtp)
         return;
-    FSaveEndedByExit = true;
-    qCWarning(lcDocument).noquote() << "the program ends: the save of" << GetFtpDocumentUrl()
-                                    << "is aborted; its changes are not saved";
+    FSaveEndedByExit = FMainForm->EndedBySignal();
+    qCWarning(lcDocument).noquote()
+        << "the program ends: the save of" << GetFtpDocumentUrl() << "is aborted";
 }
 
 bool TMainChildForm::FormCloseQuery()

@@ -112,7 +112,8 @@ public:
     // The close question alone (Yes saves): false when the user cancelled.
     bool CloseQuery() { return FormCloseQuery(); }
     // The program ends while the document's save to its server runs: the save is being
-    // aborted, and the document is closed without asking again.
+    // aborted. Ended by a signal, the document is closed without asking (its text is kept for
+    // the next start); else it stays modified and is asked about as any other.
     void EndRemoteSave();
 
     // --- Highlighter choice ---

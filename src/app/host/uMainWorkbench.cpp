@@ -122,3 +122,8 @@ bool TMainWorkbench::EndRequested() const
 {
     return FWindow->EndRequested();
 }
+
+bool TMainWorkbench::EndedBySignal() const
+{
+    return FWindow->EndedBySignal();
+}

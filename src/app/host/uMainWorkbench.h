@@ -33,6 +33,7 @@ public:
     void WriteAutoCompleteCopy() override;
     bool IsClosing() const override;
     bool EndRequested() const override;
+    bool EndedBySignal() const override;
 
 private:
     TMainForm *FWindow;

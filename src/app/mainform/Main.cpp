@@ -301,6 +301,12 @@ void TMainForm::tFixGettingStartedTimer()
 
 // --- Closing ------------------------------------------------------------------------------------
 
+void TMainForm::CloseOnSignal()
+{
+    FEndedBySignal = true;
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (FClosing) {

@@ -351,6 +351,10 @@ private:
     // The program was asked to end while transfers ran under their progress windows: they are
     // being aborted, and the main window closes once they have ended.
     bool EndRequested() const { return FEndRequested; }
+    bool EndedBySignal() const { return FEndedBySignal; }
+    // Closes the window for a termination signal: nobody may be there to answer, so a remote
+    // save that runs is aborted and its text kept for the next start instead of asked about.
+    void CloseOnSignal();
     // The start-up step: the last project, then the documents the start-up choice names.
     void actSetUpstartExecute();
     bool SettingsApplied() const { return FSettingsApplied; }
@@ -448,6 +452,7 @@ private:
     bool FFirstShowDone = false;
     bool FClosing = false;
     bool FEndRequested = false;
+    bool FEndedBySignal = false;
     bool FDestroyed = false;
     // The data files were saved (and any failure told) at closing.
     bool FDataFilesSaved = false;

@@ -14,6 +14,7 @@ public:
     // The windows that live as long as the program, in their fixed order (after the main window
     // is made, before it is shown).
     static void CreateProgramForms(TMainForm &form) { form.CreateProgramForms(); }
+    static void CloseOnSignal(TMainForm &form) { form.CloseOnSignal(); }
     // The settings file as the program read it before the window was made.
     static void UseReadSettings(TMainForm &form, TSettingsStore settings,
                                 const TSettingsLoadResult &result)

@@ -187,7 +187,15 @@ void CloseOnTerminationSignals(QWidget *mainWindow)
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
         // Closing may ask about unsaved documents: not inside the notifier's handler.
-        QMetaObject::invokeMethod(mainWindow, &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            mainWindow,
+            [mainWindow] {
+                if (auto *form = qobject_cast<TMainForm *>(mainWindow))
+                    TMainAssembly::CloseOnSignal(*form);
+                else
+                    mainWindow->close();
+            },
+            Qt::QueuedConnection);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

@@ -83,6 +83,9 @@ QString keptCopy(const QString &path)
         {path});
 }
 
+const char *const kOldText =
+    QT_TRANSLATE_NOOP("visualftp", "The server's file keeps its old text.");
+
 const char *const kBusyText =
     QT_TRANSLATE_NOOP("visualftp", "Another FTP command is still running; try again when it ends");
 
@@ -1298,9 +1301,7 @@ bool TFtpConnection::Replace(QIODevice *stream, const QString &remotePath, QStri
         return false;
     const QString path = ResolvePath(remotePath);
     const TRemoteEntry old = Inspect(path);
-    // Renamed over, a link would become a file of its own: it is written through.
-    const bool ok = old.Missing || old.Link ? StoreFile(stream, path)
-                                            : ReplaceFile(stream, path, old.Mode, notes);
+    const bool ok = old.Missing ? StoreFile(stream, path) : ReplaceFile(stream, path, old, notes);
     if (!ok && error)
         *error = LastReplyText();
     return ok;
@@ -1333,20 +1334,9 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                 continue;
             entry.Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
                          item.ItemType == TFtpItemType::ditSymbolicLinkDir;
-            const QString bits = item.PermissionDisplay.mid(1, 9);
-            if (bits.size() == 9) {
-                // rwx triples, with the set-id and sticky bits in the x places.
-                int mode = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const QChar x = bits.at(k * 3 + 2);
-                    mode = mode * 8 + (bits.at(k * 3) == u'r' ? 4 : 0) +
-                           (bits.at(k * 3 + 1) == u'w' ? 2 : 0) +
-                           (x == u'x' || x == u's' || x == u't' ? 1 : 0);
-                    if (x == u's' || x == u'S' || x == u't' || x == u'T')
-                        mode |= 04000 >> k;
-                }
-                entry.Mode = mode;
-            }
+            // A permission text it cannot read leaves the mode unknown, and so does a link,
+            // whose listed mode is its own and not its target's.
+            entry.Mode = entry.Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
             return entry;
         }
     }
@@ -1381,11 +1371,32 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                     value.startsWith(QLatin1String("OS.unix=symlink"), Qt::CaseInsensitive);
             }
         }
+        if (entry.Link)
+            entry.Mode = -1;
     }
     return entry;
 }
 
-bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, int mode,
+bool TFtpConnection::CreateEmpty(const QString &path, int *refusal)
+{
+    *refusal = 0;
+    if (!Sendable(path))
+        return false;
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    TRequest request;
+    request.kind = TRequest::Store;
+    request.path = path;
+    request.source = &empty;
+    request.sourceSize = 0;
+    if (Perform(request))
+        return true;
+    if (const TReply *reply = replyTo(request.replies, "STOR"); reply && reply->code >= 400)
+        *refusal = reply->code;
+    return false;
+}
+
+bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
                                  QStringList *notes)
 {
     const qint64 start = source->pos();
@@ -1402,86 +1413,187 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, int mod
     if (FtpNameBytes(name).size() + 1 + suffix.size() <= kFtpMaxNameBytes)
         candidates << folder + u'.' + name + suffix;
     candidates << folder + suffix;
+    // An account that may not rename the file could not remove a temporary file either: asked
+    // first, with a rename that is never finished, so that no copy is left.
+    QList<TReply> probe;
+    Exchange({QStringLiteral("RNFR ") + path}, &probe);
+    if (AbortedSinceClaim() || FLastAborted || !Connected())
+        return Failed(FtpText(kOldText));
+    if (const TReply *reply = replyTo(probe, "RNFR"); reply && reply->code >= 500)
+        return WriteInPlace(
+            source, start, path, QString(),
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "the account may not rename it (%s)")),
+                      {QString::number(reply->code) + u' ' + reply->text.trimmed()}),
+            notes);
+    // The temporary file is made empty and given the old file's mode (the owner's alone while
+    // that is unknown) before any of the text goes into it.
     QString temp;
     for (const QString &candidate : std::as_const(candidates)) {
-        QString readError;
         int refusal = 0;
-        source->seek(start);
-        if (SendFile(source, candidate, &readError, &refusal)) {
+        if (CreateEmpty(candidate, &refusal)) {
             temp = candidate;
             break;
         }
         // A name the server does not take (550, 553) is tried shorter; any other refusal
         // stored nothing and is the reason.
         if (refusal != 550 && refusal != 553)
-            return refusal ? false : Abandon(candidate);
+            return refusal ? Failed(FtpText(kOldText)) : Abandon(candidate, false);
     }
-    if (temp.isEmpty()) {
-        if (notes)
-            notes->append(FtpFormat(
-                FtpText(QT_TRANSLATE_NOOP("visualftp", "The server takes no temporary file "
-                                                       "beside \"%s\": it was written in place")),
-                {path}));
-        source->seek(start);
-        return StoreFile(source, path);
+    if (temp.isEmpty())
+        return WriteInPlace(
+            source, start, path, QString(),
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "the server takes no temporary file beside it")),
+            notes);
+    const int wanted = old.Mode >= 0 ? old.Mode : 0600;
+    const bool modeSet =
+        Command({QStringLiteral("SITE CHMOD ") + QString::number(wanted, 8) + u' ' + temp});
+    const QString chmodReply = QString::number(LastReplyCode()) + u' ' + LastReplyText().trimmed();
+    if (AbortedSinceClaim() || FLastAborted || !Connected())
+        return Abandon(temp, false);
+    bool backup = modeSet;
+    if (!modeSet) {
+        // The server gives the file a mode of its own: the text goes into it only when that is
+        // no wider than the old file's.
+        const TRemoteEntry made = Inspect(temp);
+        if (AbortedSinceClaim() || FLastAborted || !Connected())
+            return Abandon(temp, false);
+        backup = old.Mode >= 0 && made.Mode >= 0 && (made.Mode & ~old.Mode & 0777) == 0;
     }
-    // The old file's mode goes to the new one; a server without SITE CHMOD keeps its own.
-    if (mode >= 0)
-        Command({QStringLiteral("SITE CHMOD ") + QString::number(mode, 8) + u' ' + temp});
+    if (!backup) {
+        QString reason =
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                          "visualftp", "the server does not set the mode of a new file (%s)")),
+                      {chmodReply});
+        if (!RemoveLeftover(temp))
+            reason += u' ' + keptCopy(temp);
+        return WriteInPlace(source, start, path, QString(), reason, notes);
+    }
+    source->seek(start);
+    QString readError;
+    int refusal = 0;
+    if (!SendFile(source, temp, &readError, &refusal)) {
+        if (!readError.isEmpty())
+            SetReply(0, readError);
+        return Abandon(temp, false);
+    }
+    // Renamed over, the new file must be what the old one was: a link stays a link, and the
+    // mode the server shows for the new file is the old one's.
+    QString inPlace;
+    if (old.Link) {
+        inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "it is a link"));
+    } else if (old.Mode < 0) {
+        inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "the server does not tell its mode"));
+    } else if (!modeSet) {
+        inPlace =
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                          "visualftp", "the server does not set the mode of a new file (%s)")),
+                      {chmodReply});
+    } else {
+        const TRemoteEntry made = Inspect(temp);
+        if (AbortedSinceClaim() || FLastAborted || !Connected())
+            return Abandon(temp, false);
+        if (made.Mode != old.Mode)
+            inPlace = FtpText(
+                QT_TRANSLATE_NOOP("visualftp", "the server does not give a new file its mode"));
+    }
+    if (!inPlace.isEmpty())
+        return WriteInPlace(source, start, path, temp, inPlace, notes);
     QList<TReply> replies;
     if (!AbortedSinceClaim() && Connected() &&
-        Exchange({QStringLiteral("RNFR ") + temp, QStringLiteral("RNTO ") + path}, &replies))
-        return true;
+        Exchange({QStringLiteral("RNFR ") + temp, QStringLiteral("RNTO ") + path}, &replies)) {
+        // A server that answers the rename without making it still holds the temporary file.
+        QList<TReply> sized;
+        Exchange({QStringLiteral("SIZE ") + temp}, &sized);
+        const TReply *size = replyTo(sized, "SIZE");
+        if (!size || size->code != 213)
+            return true;
+        return WriteInPlace(source, start, path, temp,
+                            FtpText(QT_TRANSLATE_NOOP(
+                                "visualftp", "the server answered the rename without making it")),
+                            notes);
+    }
     const TReply *renameFrom = replyTo(replies, "RNFR");
     const TReply *renameTo = replyTo(replies, "RNTO");
-    if (AbortedSinceClaim() || FLastAborted || !Connected() || !renameFrom ||
-        renameFrom->code != 350 || !renameTo || renameTo->code < 400)
-        return Abandon(temp);
-    // Some servers rename onto no existing name: the file is written in place, the old one
-    // never removed first.
-    if (notes)
-        notes->append(FtpFormat(
-            FtpText(QT_TRANSLATE_NOOP("visualftp", "The server does not rename onto \"%s\" (%s): "
-                                                   "it was written in place")),
-            {path, QString::number(renameTo->code) + u' ' + renameTo->text}));
-    source->seek(start);
-    const bool stored = StoreFile(source, path);
-    QString reason = LastReplyText();
-    if (!RemoveLeftover(temp)) {
-        if (stored && notes)
-            notes->last() += u' ' + keptCopy(temp);
-        reason += u' ' + keptCopy(temp);
-    }
-    if (!stored)
-        SetReply(0, reason);
-    return stored;
+    // A rename sent and not answered may have been made.
+    if (AbortedSinceClaim() || FLastAborted || !Connected())
+        return Abandon(temp, renameFrom && renameFrom->code == 350);
+    const TReply *refused = renameTo ? renameTo : renameFrom;
+    if (!refused || refused->code < 400)
+        return Abandon(temp, false);
+    // The server does not rename onto an existing name, or not for this account: the file is
+    // written in place, the whole new text kept beside it until the file holds it too.
+    return WriteInPlace(
+        source, start, path, temp,
+        FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "the server does not rename onto it (%s)")),
+            {QString::number(refused->code) + u' ' + refused->text.trimmed()}),
+        notes);
 }
 
-bool TFtpConnection::Abandon(const QString &tempPath)
+bool TFtpConnection::WriteInPlace(QIODevice *source, qint64 start, const QString &path,
+                                  const QString &temp, const QString &why, QStringList *notes)
 {
-    QString reason = LastReplyText();
-    if (!RemoveLeftover(tempPath))
-        reason += u' ' + keptCopy(tempPath);
-    SetReply(0, reason);
+    if (notes)
+        notes->append(
+            FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "\"%s\" was written in place: %s")),
+                      {path, why}));
+    source->seek(start);
+    const qint64 total = source->size() - start;
+    QString readError;
+    int refusal = 0;
+    if (SendFile(source, path, &readError, &refusal)) {
+        if (!temp.isEmpty() && !RemoveLeftover(temp) && notes)
+            notes->last() += u' ' + keptCopy(temp);
+        return true;
+    }
+    if (!readError.isEmpty())
+        SetReply(0, readError);
+    QString state;
+    if (refusal) {
+        state = FtpText(kOldText);
+    } else {
+        const qint64 held = RemoteSize(path);
+        state = held < 0
+                    ? FtpText(QT_TRANSLATE_NOOP("visualftp", "The server's file may be cut short."))
+                    : FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                    "visualftp", "The server's file is cut at %s of %s bytes.")),
+                                {QString::number(held), QString::number(total)});
+    }
+    // The whole new text stays where it is until the file holds it.
+    if (!temp.isEmpty())
+        state += u' ' +
+                 FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "The new text is whole in %s.")),
+                           {temp});
+    return Failed(state);
+}
+
+bool TFtpConnection::Failed(const QString &state)
+{
+    SetReply(0, LastReplyText().trimmed() + u' ' + state);
     return false;
 }
 
-bool TFtpConnection::RemoveLeftover(const QString &path)
+bool TFtpConnection::Abandon(const QString &tempPath, bool renameSent)
 {
-    const QString command = QStringLiteral("DELE ") + path;
-    // 550: there is no such file; a STOR that never ran left nothing.
-    const auto gone = [](bool deleted, const QList<TReply> &replies) {
-        const TReply *reply = replyTo(replies, "DELE");
-        return deleted || (reply && reply->code == 550);
-    };
-    QList<TReply> replies;
+    QString reason = LastReplyText().trimmed();
+    if (!RemoveLeftover(tempPath))
+        reason += u' ' + keptCopy(tempPath);
+    SetReply(0, reason);
+    return Failed(renameSent ? FtpText(QT_TRANSLATE_NOOP(
+                                   "visualftp", "The server's file holds its old text or the new."))
+                             : FtpText(kOldText));
+}
+
+bool TFtpConnection::ExchangeAnyway(const QStringList &commands, QList<TReply> *replies)
+{
+    replies->clear();
     if (Connected() && !AbortedSinceClaim()) {
-        if (gone(Exchange({command}, &replies), replies))
-            return true;
-        if (Connected())
-            return false;
+        const bool ok = Exchange(commands, replies);
+        if (ok || Connected())
+            return ok;
+        replies->clear();
     }
-    // An abort ends the session it hits: a session of its own, quick to give up, removes it.
+    // An abort ends the session it hits: a session of its own, quick to give up, goes on.
     TFtpConnection cleaner;
     cleaner.Host = Host;
     cleaner.Port = Port;
@@ -1492,8 +1604,34 @@ bool TFtpConnection::RemoveLeftover(const QString &path)
     if (!cleaner.Connect(QString()))
         return false;
     TBusyGuard guard(&cleaner);
-    replies.clear();
-    return guard && gone(cleaner.Exchange({command}, &replies), replies);
+    // A new session reads sizes in binary.
+    return guard && cleaner.Exchange(QStringList{QStringLiteral("TYPE I")} + commands, replies);
+}
+
+qint64 TFtpConnection::RemoteSize(const QString &path)
+{
+    QList<TReply> replies;
+    ExchangeAnyway({QStringLiteral("SIZE ") + path}, &replies);
+    const TReply *reply = replyTo(replies, "SIZE");
+    bool number = false;
+    const qint64 size =
+        reply && reply->code == 213 ? reply->text.trimmed().toLongLong(&number) : -1;
+    return number ? size : -1;
+}
+
+bool TFtpConnection::RemoveLeftover(const QString &path)
+{
+    QList<TReply> replies;
+    if (ExchangeAnyway({QStringLiteral("DELE ") + path}, &replies))
+        return true;
+    const TReply *reply = replyTo(replies, "DELE");
+    if (!reply || reply->code != 550)
+        return false;
+    // 550 says "no such file" as well as "not allowed": only a file the server no longer sizes
+    // is gone.
+    ExchangeAnyway({QStringLiteral("SIZE ") + path}, &replies);
+    const TReply *size = replyTo(replies, "SIZE");
+    return size && size->code == 550;
 }
 
 bool TFtpConnection::Exchange(const QStringList &commands, QList<TReply> *replies)

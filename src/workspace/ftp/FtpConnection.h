@@ -152,11 +152,13 @@ public:
 
     // TFtpClient: whole-file transfers for remote documents, by absolute path.
     bool Put(QIODevice *stream, const QString &remotePath, QString *error) override;
-    // An existing file is replaced through a temporary file in its folder, renamed over it once
-    // whole (the file's mode put on it first when the server tells it); on a failure or an
-    // abort the temporary file is removed, or named in the reason. A server that renames onto
-    // no existing name, or takes no temporary file there, gets the file written in place, and
-    // a note says so. A new file, or a link, is written as it is.
+    // An existing file is replaced through a temporary file in its folder, made with the old
+    // file's mode before the text goes in and renamed over the file once whole. Where the
+    // rename would not keep what the file is (a link, a mode the server does not tell or set)
+    // or the server does not rename onto it, the file is written in place and the temporary
+    // file, holding the whole new text, removed only after that; a note says so. A failure
+    // tells what the server's file holds now and names any copy left. A new file is written
+    // as it is.
     bool Replace(QIODevice *stream, const QString &remotePath, QString *error,
                  QStringList *notes) override;
     bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
@@ -200,11 +202,26 @@ private:
         int Mode = -1;
     };
     TRemoteEntry Inspect(const QString &path);
-    bool ReplaceFile(QIODevice *source, const QString &path, int mode, QStringList *notes);
-    // Fails a replacement, removing its temporary file or naming it in the reason.
-    bool Abandon(const QString &tempPath);
-    // Removes a file a failed replacement left (true when it is gone): on this session while it
-    // holds, else on a short one of its own.
+    bool ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
+                     QStringList *notes);
+    // STOR of no bytes; a refusal's code is left in `refusal`.
+    bool CreateEmpty(const QString &path, int *refusal);
+    // Stores the source from `start` over the file itself, for `why` (noted). `temp`, when not
+    // empty, holds the whole new text: it is removed once the file holds it too and named in
+    // the reason otherwise. A failure tells what the file holds now.
+    bool WriteInPlace(QIODevice *source, qint64 start, const QString &path, const QString &temp,
+                      const QString &why, QStringList *notes);
+    // Fails with the last reply followed by what the server's file holds.
+    bool Failed(const QString &state);
+    // Fails a replacement, removing its temporary file or naming it in the reason; the old
+    // file is untouched, unless the rename was sent and not answered.
+    bool Abandon(const QString &tempPath, bool renameSent);
+    // Commands on this session while it holds, else on a short one of its own.
+    bool ExchangeAnyway(const QStringList &commands, QList<TReply> *replies);
+    // The size the server gives a file, or -1.
+    qint64 RemoteSize(const QString &path);
+    // Removes a file a failed replacement left (true when it is gone); a refused removal is
+    // told apart from a file that is not there.
     bool RemoveLeftover(const QString &path);
     // For RunStep: whether the session is there for the next step, connected again if need be.
     bool Resume();

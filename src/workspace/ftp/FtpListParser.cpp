@@ -218,3 +218,28 @@ QList<TFtpListItem> ParseFtpListing(const QByteArray &listing, const QDateTime &
         listing, [&items](TFtpListItem &&item) { items.append(std::move(item)); }, now);
     return items;
 }
+
+int FtpPermissionMode(QStringView display)
+{
+    if (display.size() != 10)
+        return -1;
+    int mode = 0;
+    int special = 0;
+    for (int k = 0; k < 3; ++k) {
+        const QChar r = display.at(1 + k * 3);
+        const QChar w = display.at(2 + k * 3);
+        const QChar x = display.at(3 + k * 3);
+        if ((r != u'r' && r != u'-') || (w != u'w' && w != u'-'))
+            return -1;
+        // The owner's and the group's x place carry their set-id bit, the others' the sticky
+        // bit: lower case with the x bit, upper case without it.
+        const QChar mark = k < 2 ? u's' : u't';
+        const bool exec = x == u'x' || x == mark;
+        if (!exec && x != u'-' && x != mark.toUpper())
+            return -1;
+        mode = mode * 8 + (r == u'r' ? 4 : 0) + (w == u'w' ? 2 : 0) + (exec ? 1 : 0);
+        if (x.toLower() == mark)
+            special |= 04000 >> k;
+    }
+    return special | mode;
+}

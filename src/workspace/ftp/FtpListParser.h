@@ -48,3 +48,6 @@ QList<TFtpListItem> ParseFtpListing(const QByteArray &listing,
 // the lines after it), and no list of them is made.
 void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpListItem &&)> &take,
                     const QDateTime &now = QDateTime::currentDateTime());
+// The mode bits (07777) of a Unix-style permission text ("-rwsr-x---", the type character first),
+// or -1 when any of its places holds a character that place cannot hold.
+int FtpPermissionMode(QStringView display);

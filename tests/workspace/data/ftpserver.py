@@ -18,6 +18,11 @@ connection after the first N; --refuse-stor NAME refuses to store a file of that
 --close-after-stor ends the session once each stored file was confirmed, --drop-on CMD ends it
 instead of answering CMD, and --no-rename-over refuses RNTO onto an existing file, as some
 servers do.
+Servers that tell or do less: --stat none|empty refuses STAT of a path or answers it with an
+empty listing, --no-mlst offers no MLST, --chmod refused|ignored refuses SITE CHMOD or answers
+it without changing the mode, --rename-ignored answers RNTO without renaming, --perm sets the
+account's rights (pyftpdlib letters) and --garbage-permissions lists every permission field as
+characters in the wrong places.
 --raw-names lists and takes names as their exact bytes, UTF-8 or not, and --record CMD prints
 every received CMD line as "RECEIVED " and the line's bytes in Python's bytes notation.
 """
@@ -84,9 +89,15 @@ def main():
     ap.add_argument("--close-after-stor", action="store_true",
                     help="close the session once each stored file was confirmed")
     ap.add_argument("--drop-on", action="append", default=[],
-                    help="close the session instead of answering this command")
+                    help="CMD[@N]: close the session instead of answering CMD (from its N-th time on)")
     ap.add_argument("--no-rename-over", action="store_true",
                     help="refuse to rename onto a name that exists")
+    ap.add_argument("--perm", default="elradfmwMT", help="the account's rights")
+    ap.add_argument("--stat", choices=["full", "none", "empty"], default="full")
+    ap.add_argument("--no-mlst", action="store_true")
+    ap.add_argument("--chmod", choices=["yes", "refused", "ignored"], default="yes")
+    ap.add_argument("--rename-ignored", action="store_true")
+    ap.add_argument("--garbage-permissions", action="store_true")
     args = ap.parse_args()
     stalls = {}
     for spec in args.stall_reply:
@@ -94,6 +105,11 @@ def main():
         delay, _, start = rest.partition("@")
         stalls[cmd.upper()] = (float(delay), int(start or "1"))
     seen = {}
+    # --drop-on CMD[@N]: from the N-th CMD on.
+    drops = {}
+    for spec in args.drop_on:
+        cmd, _, start = spec.partition("@")
+        drops[cmd.upper()] = int(start or "1")
     connections = [0]
 
     class QuotaFile:
@@ -132,6 +148,8 @@ def main():
                 yield from self.made_up_listing()
                 return
             for line in AbstractedFS.format_list(self, basedir, listing, ignore_err):
+                if args.garbage_permissions:
+                    line = line[:1] + b"tSxrw-rws" + line[10:]
                 yield line
             if os.path.basename(basedir.rstrip("/")) == "hostile":
                 for name in ("..", "../escape.txt", "sub/evil.txt"):
@@ -141,7 +159,7 @@ def main():
                 yield from hostile_listing()
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
 
     class MisbehavingDTP(DTPHandler):
         """A data connection that stops sending part-way (--stall-retr, --partial-list) or is cut
@@ -208,10 +226,12 @@ def main():
             return FTPHandler.decode(self, line)
 
         def process_command(self, cmd, *args_, **kwargs):
-            if cmd in args.drop_on:
-                print("DROPPED %s" % cmd, flush=True)
-                self.close()
-                return None
+            if cmd in drops:
+                seen["drop " + cmd] = seen.get("drop " + cmd, 0) + 1
+                if seen["drop " + cmd] >= drops[cmd]:
+                    print("DROPPED %s" % cmd, flush=True)
+                    self.close()
+                    return None
             if cmd in stalls:
                 seen[cmd] = seen.get(cmd, 0) + 1
                 delay, start = stalls[cmd]
@@ -290,11 +310,34 @@ def main():
                 self.ioloop.call_later(0, self.close, _errback=self.handle_error)
 
         def ftp_RNTO(self, path):
+            if args.rename_ignored and self._rnfr:
+                self._rnfr = None
+                self.respond("250 Renaming ok.")
+                return None
             if args.no_rename_over and self._rnfr and os.path.lexists(path):
                 self._rnfr = None
                 self.respond("550 File exists.")
                 return None
             return FTPHandler.ftp_RNTO(self, path)
+
+        def ftp_STAT(self, path):
+            if path and args.stat == "none":
+                self.respond("502 Command not implemented.")
+                return None
+            if path and args.stat == "empty":
+                self.push("213-Status follows:\r\n")
+                self.respond("213 End of status")
+                return None
+            return FTPHandler.ftp_STAT(self, path)
+
+        def ftp_SITE_CHMOD(self, path, mode):
+            if args.chmod == "refused":
+                self.respond("550 Permission denied.")
+                return None
+            if args.chmod == "ignored":
+                self.respond("200 SITE CHMOD successful.")
+                return None
+            return FTPHandler.ftp_SITE_CHMOD(self, path, mode)
 
         def ftp_STOR(self, file, mode="w"):
             if os.path.basename(file) in args.refuse_stor:
@@ -307,6 +350,9 @@ def main():
             self._drop_later()
             return result
 
+    if args.no_mlst:
+        for cmd in ("MLST", "MLSD"):
+            Handler.proto_cmds.pop(cmd, None)
     Handler.authorizer = authorizer
     Handler.abstracted_fs = FileSystem
     Handler.banner = "Test server ready."

@@ -65,4 +65,6 @@ public:
     // windows.
     virtual bool IsClosing() const = 0;
     virtual bool EndRequested() const = 0;
+    // The program ends for a termination signal.
+    virtual bool EndedBySignal() const = 0;
 };

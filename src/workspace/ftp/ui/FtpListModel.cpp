@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <limits>
+
 namespace {
 
 // Lists up to this long are sorted at once; longer ones on a worker.
@@ -39,6 +41,23 @@ void TFtpListModel::RenameEntry(int row, const QString &newName)
 {
     if (row < 0 || row >= Count())
         return;
+    // The entry the rename replaced is gone: one name is one row.
+    for (int other = Count() - 1; other >= 0; --other) {
+        if (other == row || FRows.Entries.at(other).FileName != newName)
+            continue;
+        beginRemoveRows(QModelIndex(), other, other);
+        const TExtraFileData gone = FRows.Entries.takeAt(other);
+        if (gone.IsDirectory) {
+            --FRows.FolderCount;
+        } else {
+            --FRows.FileCount;
+            if (FRows.TotalBytes != std::numeric_limits<qint64>::max())
+                FRows.TotalBytes -= gone.Size;
+        }
+        endRemoveRows();
+        if (other < row)
+            --row;
+    }
     TExtraFileData &entry = FRows.Entries[row];
     entry.FileName = newName;
     entry.IconName = FtpIconName(newName, entry.IsDirectory);

@@ -12,6 +12,7 @@
 #include "shell/ui/host/uWorkbench.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpKeptTexts.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uFtpAccounts.h"
@@ -27,6 +28,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 
@@ -81,9 +83,14 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
         showError(tr("Cannot open remote file \"%1\"").arg(remotePath));
         return false;
     }
-    return FHost.Documents.OpenRemoteDocument(*received, account.Host, nullptr, account.Name,
-                                              account.Passive, account.Port, remotePath,
-                                              account.Password, account.User) != nullptr;
+    QByteArray bytes = *received;
+    const bool restored = takeKeptText(RemoteDocumentName(account.Name, remotePath), &bytes);
+    TDocumentWindow *window = FHost.Documents.OpenRemoteDocument(
+        bytes, account.Host, nullptr, account.Name, account.Passive, account.Port, remotePath,
+        account.Password, account.User);
+    if (window && restored)
+        markRestored(window);
+    return window != nullptr;
 }
 
 void TFtpRemoteDocuments::EditRemoteFiles()
@@ -121,9 +128,14 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
         showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
         return;
     }
-    FHost.Documents.OpenRemoteDocument(*received, client->Host, nullptr, FCommands->FtpSiteName(),
-                                       client->Passive, client->Port, fullPath, client->Password,
-                                       client->Username);
+    QByteArray bytes = *received;
+    const bool restored =
+        takeKeptText(RemoteDocumentName(FCommands->FtpSiteName(), fullPath), &bytes);
+    TDocumentWindow *window = FHost.Documents.OpenRemoteDocument(
+        bytes, client->Host, nullptr, FCommands->FtpSiteName(), client->Passive, client->Port,
+        fullPath, client->Password, client->Username);
+    if (window && restored)
+        markRestored(window);
     FHost.Documents.OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
                                  QFileInfo(fileName).suffix(), false);
 }
@@ -306,13 +318,16 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
     if (sent)
         return true;
     QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FHost.Workbench.Window();
-    // The program ends: the log has it, and no box holds the end up.
-    const bool ending = FHost.Workbench.EndRequested();
+    // Ended by a signal, the program cannot ask: the text is kept for the next start, the log
+    // has the rest, and no box holds the end up.
+    const bool ending = FHost.Workbench.EndedBySignal();
     if (!*connected) {
         const QString text =
             TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + host;
         logError(text);
-        if (!ending)
+        if (ending)
+            keepUnsavedText(url, bytes, text);
+        else
             QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
         return false;
     }
@@ -323,10 +338,49 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
     const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
                           QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
     logError(saved + QLatin1Char(' ') + why);
-    if (!ending)
+    if (ending)
+        keepUnsavedText(url, bytes, why);
+    else
         QMessageBox::critical(parent, TfrmConstants::ProgramTitle(),
                               saved + QStringLiteral("\n\n") + why);
     return false;
+}
+
+void TFtpRemoteDocuments::markRestored(TDocumentWindow *window)
+{
+    // The kept text is not on the server: modified, also once the opening has set the window up.
+    window->EditMemo()->SetModified(true);
+    QTimer::singleShot(0, window, [window] { window->EditMemo()->SetModified(true); });
+}
+
+void TFtpRemoteDocuments::keepUnsavedText(const QString &url, const QByteArray &bytes,
+                                          const QString &note)
+{
+    QString error;
+    if (TFtpKeptTexts(FHost.Workbench.UserDataFolder()).Keep(url, bytes, note, &error))
+        logError(tr("The unsaved text of %1 is kept for the next start").arg(url));
+    else
+        logError(tr("The unsaved text of %1 could not be kept: %2").arg(url, error));
+}
+
+bool TFtpRemoteDocuments::takeKeptText(const QString &url, QByteArray *bytes)
+{
+    const TFtpKeptTexts kept(FHost.Workbench.UserDataFolder());
+    QByteArray text;
+    QString note;
+    if (!kept.Find(url, &text, &note))
+        return false;
+    const bool take =
+        QMessageBox::question(
+            FHost.Workbench.Window(), TfrmConstants::ProgramTitle(),
+            tr("The program ended while %1 was being saved; its unsaved text was kept.\n\n%2\n\n"
+               "Open the kept text? No opens the server's file and drops the kept text.")
+                .arg(url, note),
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    kept.Discard(url);
+    if (take)
+        *bytes = text;
+    return take;
 }
 
 QString TFtpRemoteDocuments::failureReason(const QString &reason)

@@ -58,6 +58,12 @@ private:
     // A line at error level in the FTP panel's log.
     void logError(const QString &text);
     static QString failureReason(const QString &reason);
+    // The text of a save the program's end cut off, kept with what the server's file holds.
+    void keepUnsavedText(const QString &url, const QByteArray &bytes, const QString &note);
+    // Offers the text kept for the document: true, with the text in `bytes`, when the user takes
+    // it. What was kept goes either way.
+    bool takeKeptText(const QString &url, QByteArray *bytes);
+    static void markRestored(TDocumentWindow *window);
 
     TMainFormFtpCommands *FCommands;
     THost &FHost;

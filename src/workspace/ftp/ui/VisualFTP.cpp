@@ -443,6 +443,19 @@ void TBTVisualFTP::ListEdited(int row, const QString &newText)
     }
     if (oldName == newName)
         return;
+    // Most servers rename onto an existing name by replacing that entry: asked first, as an
+    // upload over a listed name is.
+    for (int other = 0; other < FListView->Count(); ++other) {
+        if (other == row ||
+            FListView->Entry(other).FileName.compare(newName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!Confirm(FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP(
+                    "visualftp", "File \"%s\" already exists! Do you want to replace it?")),
+                {FtpShownName(FListView->Entry(other).FileName)})))
+            return;
+        break;
+    }
     FListView->setCurrentIndex(FListView->IndexOf(row));
     RenameItem(oldName, newName);
 }
