@@ -283,8 +283,19 @@ void TestWebLexer::multiLineUndoRedo()
             e.ed->redo();
             sameAsFresh(edited, "redone");
         }
+        // Undone and done again without styling in between, then a key typed into the last
+        // line, below the change.
         e.ed->undo();
-        // Undone without styling in between, then a key typed into the first line.
+        e.ed->redo();
+        const long lastLine = e.ed->SendScintilla(SB::SCI_GETLINECOUNT) - 2;
+        e.ed->SendScintilla(SB::SCI_INSERTTEXT,
+                            e.ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine), "y");
+        QString below = edited;
+        below.insert(below.lastIndexOf(u'\n', -2) + 1, u'y');
+        sameAsFresh(below, "edited below");
+        // The key and the change undone without styling, then a key typed into the first line.
+        e.ed->undo();
+        e.ed->undo();
         e.ed->SendScintilla(SB::SCI_INSERTTEXT, 0ul, "x");
         sameAsFresh("x" + text, "edited above");
     }
