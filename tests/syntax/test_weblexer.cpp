@@ -3,6 +3,7 @@
 // and engine options re-colouring every open document.
 
 #include "shell/settings/uSettingsStore.h"
+#include "shell/ui/editor/uCodeEditor.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebHighlighterMisc.h"
@@ -22,10 +23,12 @@ namespace {
 
 struct TEditor
 {
-    std::unique_ptr<QsciScintilla> ed = std::make_unique<QsciScintilla>();
+    std::unique_ptr<QsciScintilla> ed;
     TWebLexer *lexer = nullptr;
 
-    TEditor(TWebBase *h, const QString &text)
+    // On the program's editor (whose undo and redo are told as one change) or a plain one.
+    TEditor(TWebBase *h, const QString &text, bool codeEditor = false)
+        : ed(codeEditor ? std::make_unique<TCodeEditor>() : std::make_unique<QsciScintilla>())
     {
         ed->resize(600, 400);
         lexer = new TWebLexer(h, ed.get());
@@ -111,6 +114,8 @@ private slots:
     void tokenStyles();
     void restyleAfterEdit_data();
     void restyleAfterEdit();
+    void multiLineUndoRedo_data();
+    void multiLineUndoRedo();
     void restylesOnlyChangedLines();
     void typedKeyStyledAtOnce();
     void attachStylesWhatIsShown();
@@ -211,6 +216,89 @@ void TestWebLexer::restyleAfterEdit()
     edited.styleRest();
     TEditor original(h, text);
     QCOMPARE(firstDifference(edited, original), QString());
+}
+
+void TestWebLexer::multiLineUndoRedo_data()
+{
+    QTest::addColumn<QString>("text");
+    // Replacements made as one undo step: needle, replacement, needle, ...
+    QTest::addColumn<QStringList>("edits");
+    const QString php = QStringLiteral("<?php\nfunction f()\n{\n    $q = 1;\n    /* a\n    b */\n"
+                                       "    echo <<<EOT\n  $v\nEOT;\n}\n?>\n<p>end</p>\n");
+    QTest::newRow("lines with an open string put in")
+        << php << QStringList{"    $q = 1;", "    $s = \"x\"y\";\n    $t = 2;\n    $q = 1;"};
+    QTest::newRow("lines put around a line")
+        << php
+        << QStringList{"    $q = 1;", "    $c = f(\"a\"b\", \"c\");\n    if ($c) {\n$q = 1;",
+                       "    /* a", "}\n    /* a"};
+    QTest::newRow("lines holding a comment start removed")
+        << php << QStringList{"    $q = 1;\n    /* a\n", ""};
+    QTest::newRow("comment end joined to the line above")
+        << php << QStringList{"a\n    b */", "a b */"};
+    QTest::newRow("heredoc start replaced by more lines")
+        << php << QStringList{"    echo <<<EOT\n", "    echo '\n    x\n    y';\n    echo \"\n"};
+    QTest::newRow("php closed by lines put in")
+        << php << QStringList{"    $q = 1;\n", "?>\n<b>\n<?php\n    $q = '\n"};
+    QTest::newRow("one line split into many") << php << QStringList{"$q = 1;", "$q\n=\n\"\n1\n;"};
+    QTest::newRow("code with an odd quote put around a line")
+        << QStringLiteral("<?php\nif ($a) {\n    $q = 1;\n}\n?>\n<p class=\"x\">end</p>\n")
+        << QStringList{"    $q = 1;",
+                       "    /* c */\n$l = c(\"db\", \"p\"w\");\nif (!$l) {\n   die(\"x\");\n}\n"
+                       "    $q = 1;\n\n/* d */\nclose($l);"};
+    const QString html = QString::fromUtf8(kMixed);
+    QTest::newRow("style and script opened over lines")
+        << html << QStringList{"<p>", "<style>\np {\n<script>\nvar s = '"};
+}
+
+// A change of many lines, undone and done again, leaves every line as styling the text afresh
+// would, on the program's editor and on a plain one; so does a later edit above it.
+void TestWebLexer::multiLineUndoRedo()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, edits);
+    TMainHighlighters hl;
+    TWebBase *h = text.startsWith("<?php") ? static_cast<TWebBase *>(hl.WebPHP)
+                                           : static_cast<TWebBase *>(hl.WebHtml);
+    for (const bool codeEditor : {true, false}) {
+        const QString kind = codeEditor ? "program's editor: " : "plain editor: ";
+        TEditor e(h, text, codeEditor);
+        e.ed->SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+        e.ed->beginUndoAction();
+        for (int i = 0; i + 1 < edits.size(); i += 2)
+            e.replace(edits.at(i), edits.at(i + 1));
+        e.ed->endUndoAction();
+        const QString edited = e.ed->text();
+        QVERIFY(edited != text);
+        auto sameAsFresh = [&](const QString &expected, const char *step) {
+            e.styleRest();
+            QCOMPARE(e.ed->text(), expected);
+            const TEditor fresh(h, expected);
+            QVERIFY2(firstDifference(e, fresh).isEmpty(),
+                     qPrintable(kind + step + ": " + firstDifference(e, fresh)));
+        };
+        sameAsFresh(edited, "edited");
+        for (int round = 0; round < 2; ++round) {
+            e.ed->undo();
+            sameAsFresh(text, "undone");
+            e.ed->redo();
+            sameAsFresh(edited, "redone");
+        }
+        // Undone and done again without styling in between, then a key typed into the last
+        // line, below the change.
+        e.ed->undo();
+        e.ed->redo();
+        const long lastLine = e.ed->SendScintilla(SB::SCI_GETLINECOUNT) - 2;
+        e.ed->SendScintilla(SB::SCI_INSERTTEXT,
+                            e.ed->SendScintilla(SB::SCI_POSITIONFROMLINE, lastLine), "y");
+        QString below = edited;
+        below.insert(below.lastIndexOf(u'\n', -2) + 1, u'y');
+        sameAsFresh(below, "edited below");
+        // The key and the change undone without styling, then a key typed into the first line.
+        e.ed->undo();
+        e.ed->undo();
+        e.ed->SendScintilla(SB::SCI_INSERTTEXT, 0ul, "x");
+        sameAsFresh("x" + text, "edited above");
+    }
 }
 
 void TestWebLexer::restylesOnlyChangedLines()

@@ -93,6 +93,24 @@ public:
     int Requests = 0;
 };
 
+// The style bytes of each line of an editor, every line styled as a paint of the whole text
+// would ask.
+QList<QByteArray> lineStyles(QsciScintilla *editor)
+{
+    using SB = QsciScintillaBase;
+    editor->SendScintilla(SB::SCI_COLOURISE, editor->SendScintilla(SB::SCI_GETENDSTYLED), -1l);
+    QList<QByteArray> lines;
+    for (int line = 0; line < editor->lines(); ++line) {
+        const long from = editor->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+        const long to = editor->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
+        QByteArray styles;
+        for (long at = from; at < to; ++at)
+            styles.append(char(editor->SendScintilla(SB::SCI_GETSTYLEAT, at)));
+        lines.append(styles);
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestDatabasePanel : public QObject
@@ -307,6 +325,59 @@ private slots:
         // Without a selected connection nothing is put in.
         select(-1);
         m_panel->btn_db_mysqlClick();
+        QCOMPARE(editor->text(), original);
+        window->close();
+        QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());
+    }
+
+    // Code whose password holds a quote opens strings over the lines below it: undone with the
+    // key, every line has the colours of the same text opened afresh, and keeps them through
+    // an edit above it.
+    void undoneCodeColours()
+    {
+        QTreeWidget *list = m_panel->ListViewDB();
+        list->clear();
+        list->addTopLevelItem(
+            new QTreeWidgetItem(QStringList({"Shop", "db", "root", "p\"w", "shop", "3306"})));
+        select(0);
+        const QString php = m_files.filePath("colours.php");
+        writeFile(php, "<?php\nif ($a) {\n    $q = 1;\n}\n?>\n<p class=\"x\">end</p>\n");
+        QVERIFY(m_form->OpenDocument(php));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
+        QsciScintilla *editor = window->EditMemo();
+        QTRY_VERIFY(m_panel->btn_db_code->isEnabled());
+        const QString original = editor->text();
+        lineStyles(editor);
+
+        editor->setSelection(2, 4, 2, 11);
+        m_panel->PopupMenuPanelDB->actions().at(int(TDbCodeKind::MySql))->trigger();
+        QVERIFY(editor->text().contains("mysql_connect"));
+        lineStyles(editor);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->text(), original);
+        const QList<QByteArray> undone = lineStyles(editor);
+
+        const QString copy = m_files.filePath("colours-fresh.php");
+        writeFile(copy, original.toUtf8());
+        QVERIFY(m_form->OpenDocument(copy));
+        TMainChildForm *freshWindow = TMainAssembly::ActiveDocument(*m_form);
+        QVERIFY(freshWindow != window);
+        const QList<QByteArray> fresh = lineStyles(freshWindow->EditMemo());
+        QCOMPARE(undone.size(), fresh.size());
+        for (int line = 0; line < fresh.size(); ++line)
+            QVERIFY2(undone[line] == fresh[line],
+                     qPrintable(QString("line %1: %2").arg(line + 1).arg(editor->text(line))));
+
+        // A key typed on the first line: the lines below keep the colours of the text.
+        freshWindow->close();
+        QTRY_COMPARE(TMainAssembly::ActiveDocument(*m_form), window);
+        editor->setFocus();
+        editor->setCursorPosition(0, 0);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(lineStyles(editor).mid(1), fresh.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->text(), original);
         window->close();
         QTRY_VERIFY(TMainAssembly::Documents(*m_form).isEmpty());

@@ -110,6 +110,9 @@ void TWebCodeFormat::FormatLines(const QStringList &lines, bool &success, QStrin
     FBracketDepth = 0;
     FMatchPending = 0;
     FMatchBodies.clear();
+    FClosureHeader = false;
+    FClosurePrepared = {};
+    FClosures.clear();
     FInPhp = false;
     FLastRemoved = {};
     FStack = QVector<TCodeFormatBlock>(32);
@@ -809,6 +812,27 @@ bool TWebCodeFormat::AtNamedArgumentColon() const
            (FBeforePrevText == u"(" || FBeforePrevText == u",");
 }
 
+// Whether the current "function" begins a closure: a parameter list follows it, not a name.
+bool TWebCodeFormat::AtClosureHeader() const
+{
+    const QString next = TextAfterToken(64);
+    qsizetype at = 0;
+    if (next.startsWith(u'&')) {
+        at = 1;
+        while (at < next.size() && isLineBlank(next.at(at)))
+            ++at;
+    }
+    return at < next.size() && next.at(at) == u'(';
+}
+
+// Whether the current token is the "use" of a closure's header (which the tokenizer reads as a
+// keyword or a name): it stands between blanks.
+bool TWebCodeFormat::AtClosureUse() const
+{
+    return FClosureHeader && PrevIsSymbol(QStringLiteral(")")) &&
+           FH->GetToken().compare(u"use", Qt::CaseInsensitive) == 0;
+}
+
 // Whether the keyword at the scanner stands where PHP reads a name, which keeps its spelling: a
 // member after "->" or "::", a function, constant or enum case being declared, a named argument's
 // label, a segment of a qualified name.
@@ -920,7 +944,10 @@ void TWebCodeFormat::FormatPhpBlock()
             case stkPhpFunction:
             case stkPhpConst:
                 FWord = true;
-                WriteCurrentToken(0, 0, true);
+                if (AtClosureUse())
+                    WriteCurrentToken(1, 1, true);
+                else
+                    WriteCurrentToken(0, 0, true);
                 break;
             case stkPhpMethod:
                 FWord = true;
@@ -1034,6 +1061,10 @@ bool TWebCodeFormat::KeywordRules()
         return true;
     }
 
+    if (AtClosureUse()) {
+        WriteCurrentToken(1, 1, true);
+        return true;
+    }
     const QString lower = FH->GetToken().toLower();
     const TKeywordRule rule = keywordRule(lower);
     switch (rule) {
@@ -1069,6 +1100,10 @@ bool TWebCodeFormat::KeywordRules()
         FMatchPending = FParenDepth + 1;
         break;
     case krClass:
+        if (id == kw().Function && AtClosureHeader()) {
+            FClosureHeader = true;
+            FClosurePrepared = Prepared();
+        }
         WriteCurrentToken(0, 1, true);
         Push(id, 0);
         break;
@@ -1280,6 +1315,7 @@ bool TWebCodeFormat::SymbolRules()
             return true;
         case ';':
             FMatchPending = 0;
+            FClosureHeader = false;
             if (FParenDepth > 0) {
                 WriteCurrentToken(-1, 1, false);
                 return true;
@@ -1403,6 +1439,14 @@ void TWebCodeFormat::OpeningBraceRules()
         if (FDepth >= 0 && FDepth >= FStack.size())
             FStack.resize(FStack.size() + 32);
         ++FDepth;
+        if (std::exchange(FClosureHeader, false)) {
+            // A closure's body: its statements are written as a block's, outside the
+            // parentheses and brackets around the closure, which go on after its end.
+            FClosures.append({FDepth, FParenDepth, FBracketDepth, FMatchPending, FClosurePrepared});
+            FParenDepth = 0;
+            FBracketDepth = 0;
+            FMatchPending = 0;
+        }
     }
     NewLine(true);
 }
@@ -1423,6 +1467,20 @@ void TWebCodeFormat::ClosingBraceRules()
             NewLine(true);
         RemoveTop();
         WriteCurrentToken(0, 0, false);
+        return;
+    }
+    if (!FClosures.isEmpty() && FClosures.back().Depth == FDepth) {
+        // The end of a closure's body: on a line of its own, followed at once by the rest of
+        // the expression it stands in ("}, $b);", "};").
+        const TClosureBody closure = FClosures.takeLast();
+        if (!FAtLineStart)
+            NewLine(true);
+        RemoveTop();
+        WriteCurrentToken(0, 0, false);
+        FParenDepth = closure.ParenDepth;
+        FBracketDepth = closure.BracketDepth;
+        FMatchPending = closure.MatchPending;
+        Prepared() = closure.Prepared;
         return;
     }
     const int state = TopState();

@@ -148,6 +148,8 @@ private:
     bool FollowedBy(const QString &text) const;
     bool NullableTypeMark() const;
     bool AtNamedArgumentColon() const;
+    bool AtClosureHeader() const;
+    bool AtClosureUse() const;
 
     TCodeFormatOptions FOptions;
     TWebBase *FWeb = nullptr;
@@ -183,6 +185,21 @@ private:
         bool InResult = false; // the current arm's "=>" is written
     };
     QVector<TMatchBody> FMatchBodies;
+    // A closure's header ("function (...) use (...): type") is being written: the prepared entry
+    // it took the place of, given back when its body ends.
+    bool FClosureHeader = false;
+    TCodeFormatBlock FClosurePrepared;
+    // The open closure bodies, innermost last: a block of statements wherever the closure stands
+    // (in a call's arguments, an array), with what it interrupted.
+    struct TClosureBody
+    {
+        int Depth = 0; // the depth with the closure's entry on top
+        int ParenDepth = 0;
+        int BracketDepth = 0;
+        int MatchPending = 0;
+        TCodeFormatBlock Prepared;
+    };
+    QVector<TClosureBody> FClosures;
     bool FContinuation = false;
     int FColumn = 0;
     int FTokensOnLine = 0;

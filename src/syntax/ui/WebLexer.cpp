@@ -240,6 +240,7 @@ void TWebLexer::setEditor(QsciScintilla *ed)
         FSentStyles.clear();
     FValidLines = 0;
     FDirty = false;
+    FBefore = {};
     FAttaching = ed != nullptr;
     if (ed) {
         FModifiedConnection = connect(
@@ -251,20 +252,51 @@ void TWebLexer::setEditor(QsciScintilla *ed)
 
 void TWebLexer::documentModified(int position, int modificationType, int length, int linesAdded)
 {
-    if (!(modificationType &
-          (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+    using SB = QsciScintillaBase;
+    QsciScintilla *ed = editor();
+    if (modificationType & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE)) {
+        // The end word the lines under the change were styled from, read while the editor still
+        // has it: it keeps its lines' words at their indexes, not with the text they end, so
+        // after the change the last changed line holds another line's word. A second notice
+        // before the change is told is an edit run: its changes are told later as one, and
+        // which word ends its text is not known.
+        if (FBefore.Pending) {
+            FBefore.Known = false;
+            return;
+        }
+        const bool insert = modificationType & SB::SC_MOD_BEFOREINSERT;
+        const int last =
+            int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, insert ? position : position + length));
+        FBefore = {true,     true,   insert,
+                   position, length, quint32(ed->SendScintilla(SB::SCI_GETLINESTATE, last))};
         return;
+    }
+    if (!(modificationType & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT)))
+        return;
+    const bool insert = modificationType & SB::SC_MOD_INSERTTEXT;
+    // The end word below the change is known when this change alone was told before it was made.
+    const bool boundaryKnown = FBefore.Pending && FBefore.Known && FBefore.Insert == insert &&
+                               FBefore.Position == position && FBefore.Length == length;
+    const quint32 boundary = FBefore.State;
+    FBefore = {};
     FAttaching = false;
-    const int line =
-        int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const int line = int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
     if (line >= FValidLines)
         return; // not scanned yet anyway
     // Text put in reaches to the line its end is on (a run of edits is told as one insertion
     // over the lines it changed).
     int last = line + qMax(linesAdded, 0);
-    if (modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT)
-        last = qMax(last, int(editor()->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                                      position + length)));
+    if (insert)
+        last = qMax(last, int(ed->SendScintilla(SB::SCI_LINEFROMPOSITION, position + length)));
+    if (boundaryKnown) {
+        // The last changed line takes the end word the lines under it were styled from.
+        ed->SendScintilla(SB::SCI_SETLINESTATE, last, long(qint32(boundary)));
+    } else {
+        // Not known: the line under the change is scanned too, and its end word, which the
+        // editor kept with it, is compared.
+        const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
+        last = qMin(last + 1, lineCount - 1);
+    }
     if (FDirty) {
         if (FDirtyTo >= line)
             FDirtyTo = qMax(line, FDirtyTo + linesAdded);
@@ -281,12 +313,11 @@ void TWebLexer::documentModified(int position, int modificationType, int length,
     // its new styles would make the editor lay the whole line out a second time, which on a long
     // line costs more than styling it. Only the first such change of a command (until the editor
     // asks for styles, or the command is over): a run of changes (all replaced along a line) is
-    // styled once, when it is painted.
-    if (!(modificationType & QsciScintillaBase::SC_MOD_INSERTTEXT) || linesAdded != 0 ||
-        last != line || FStyledEarly || !FHighlighter || !FEngine)
+    // styled once, when it is painted. Never while changed lines above wait for styling: this
+    // line would start from a stale word, and the editor would take the text above as styled.
+    if (!insert || !boundaryKnown || linesAdded != 0 || last != line || FDirtyFrom != line ||
+        FStyledEarly || !FHighlighter || !FEngine)
         return;
-    using SB = QsciScintillaBase;
-    QsciScintilla *ed = editor();
     const int lineCount = int(ed->SendScintilla(SB::SCI_GETLINECOUNT));
     const int from = int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line));
     const int to = line + 1 < lineCount ? int(ed->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1))
@@ -453,6 +484,8 @@ void TWebLexer::styleText(int start, int end)
         ++FLinesStyled;
 
         const bool validBelow = line + 1 < FValidLines;
+        // Inside the changed lines the stored end words are stale: only the last one's counts.
+        const bool inChange = FDirty && line >= FDirtyFrom && line < FDirtyTo;
         if (FDirty && line >= FDirtyFrom) {
             FDirtyFrom = line + 1;
             if (FDirtyFrom > FDirtyTo)
@@ -460,6 +493,8 @@ void TWebLexer::styleText(int start, int end)
         }
         if (line >= FValidLines) {
             FValidLines = line + 1;
+        } else if (inChange) {
+            // Scanned on down to the last changed line.
         } else if (newRange != old) {
             // Every line below starts in another state now.
             FValidLines = line + 1;

@@ -17,8 +17,9 @@ class TWebEngine;
 
 // The editor adapter of a web highlighter: styles a QsciScintilla document with the engine's
 // tokens. Each line's end range word is kept as Scintilla's line state; after an edit the lines
-// are re-scanned from the first changed line, and styling stops at the first line below the
-// changed text whose new end word equals the stored one (the lines under it cannot change).
+// are re-scanned from the first changed line, and styling stops at the first line at or below
+// the end of the changed text whose new end word equals the one the lines under it were styled
+// from (they cannot change).
 //
 // One adapter serves one editor; the highlighter and its engine are shared by every adapter, so a
 // colour or option change there reaches all documents (HighlightChanged).
@@ -116,6 +117,18 @@ private:
     int FDirtyFrom = 0;
     int FDirtyTo = 0;
     qint64 FLinesStyled = 0;
+    // The change the editor told it is about to make, and the end word of the line its end is
+    // on then.
+    struct TBeforeChange
+    {
+        bool Pending = false;
+        bool Known = false;
+        bool Insert = false;
+        int Position = 0;
+        int Length = 0;
+        quint32 State = 0;
+    };
+    TBeforeChange FBefore;
     // The editor was just attached: its first request is for the whole text.
     bool FAttaching = false;
     // A change was styled as it was made, since the editor last asked for styles; the styling

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +182,71 @@ private slots:
                                    << "<p>\n  <?php echo 1 ?>\n</p>\n<?php\nf( );\n?>\n<b>\n"
                                    << "<p>\n  <?php echo 1 ?>\n</p>\n<?php\nf();\n?>\n<b>\n";
     }
+    // A closure's body is a block wherever the closure stands: a statement a line, its closing
+    // brace on a line of its own followed by the rest of the expression; the header's blanks
+    // stay ("use" is a keyword to PHP), and a closure in a header leaves that header's body be.
+    void closureLayout_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in arguments and assigned")
+            << ""
+            << "<?php\n$r = array_map(function ($i) { return $i * 2; }, [1, 2]);\n"
+               "$f = function () use ($a) { $a++; return $a; };\n"
+            << "<?php\n$r = array_map(function ($i)\n{\n    return $i * 2;\n}, [1, 2]);\n"
+               "$f = function () use ($a)\n{\n    $a++;\n    return $a;\n};\n";
+        QTest::newRow("static, typed, nested, arrow")
+            << "AddNewLineBeforeBrace=0;OneTrueBrace=0"
+            << "<?php\nusort($l, static function ($a, $b): int { return $a <=> $b; });\n"
+               "$k = fn ($x) => array_map(function ($y) { return function () use ($y) "
+               "{ return $y; }; }, $x);\n"
+            << "<?php\nusort($l, static function ($a, $b) : int {\n    return $a <=> $b;\n});\n"
+               "$k = fn($x) => array_map(function ($y) {\n    return function () use ($y) {\n"
+               "        return $y;\n    };\n}, $x);\n";
+        QTest::newRow("in an if header, with a switch")
+            << "AddNewLineBeforeBrace=0;OneTrueBrace=0"
+            << "<?php\nif (f(function ($k) { switch ($k) { case 1: return 2; } })) echo 1;\n"
+               "echo 3;\n"
+            << "<?php\nif (f(function ($k) {\n    switch ($k) {\n        case 1:\n"
+               "            return 2;\n    }\n}))\n    echo 1;\necho 3;\n";
+        QTest::newRow("for headers keep their semicolons")
+            << "AddNewLineBeforeBrace=0"
+            << "<?php\nfor ($i = 0; $i < 2; $i++) { f(function () { for (;;) { break; } }); }\n"
+            << "<?php\nfor ($i = 0; $i < 2; $i++) {\n    f(function ()\n    {\n"
+               "        for (;; ) {\n            break;\n        }\n    });\n}\n";
+    }
+    void closureLayout() { layout(); }
+
+    // The closures fixture with the defaults and with every Boolean flipped: no statement shares
+    // a line with a closing brace, no line begins with what follows one, "use" keeps its blanks
+    // and a second pass changes nothing (PHP's tokens and parse: phpOracle).
+    void closureFixture()
+    {
+        QFile in(QStringLiteral(TARVELO_TEST_DATA "/codeformat/closures.php"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString input = QString::fromUtf8(in.readAll());
+        for (int flip = 0; flip < 2; ++flip) {
+            TWebCodeFormat f;
+            if (flip)
+                f.Options() = flippedOptions();
+            bool ok = false;
+            const QString out = formatText(f, input, &ok);
+            QVERIFY(ok);
+            QCOMPARE(formatText(f, out), out);
+            static const QRegularExpression statementThenBrace(QStringLiteral(";\\s*\\}"));
+            static const QRegularExpression restAlone(QStringLiteral("^\\s*[,)]"));
+            for (const QString &line : out.split(u'\n')) {
+                QVERIFY2(!line.contains(statementThenBrace), qPrintable(line));
+                QVERIFY2(!line.contains(restAlone), qPrintable(line));
+            }
+            QVERIFY(out.contains(QStringLiteral(") use (")));
+            QVERIFY(!out.contains(QStringLiteral(")use")));
+            QVERIFY(
+                out.contains(flip ? QStringLiteral("},[1,2] ) ;") : QStringLiteral("}, [1, 2]);")));
+        }
+    }
+
     void layout()
     {
         QFETCH(QString, options);
