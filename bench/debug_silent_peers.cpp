@@ -135,8 +135,8 @@ int main(int argc, char **argv)
     TGap connecting, closing;
     qint64 peakKb = 0;
     round(peers, &connecting, &closing, &peakKb);
-    // Sockets closing linger at most 5 s.
-    idle(6000);
+    // Sockets closing linger at most 5 s; the memory goes back a second later.
+    idle(8000);
     const qint64 afterKb = statusKb("VmRSS");
     const TGap floor = measure([&] { idle(int(connecting.TotalMs)); });
 

@@ -2,6 +2,8 @@
 
 #include "debugger/uXdebugSessionThread.h"
 
+#include <malloc.h>
+
 TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
     : QObject(parent), FFatalError(std::move(fatalError)),
       FBreakpoints(std::make_unique<TXdebugBreakpointList>(
@@ -14,6 +16,13 @@ TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
     FSilentLog.setSingleShot(true);
     FSilentLog.setInterval(1000);
     connect(&FSilentLog, &QTimer::timeout, this, &TXdebugSessions::logSilentEnds);
+    // Once the sockets of ended sessions have lingered out.
+    FTrim.setSingleShot(true);
+    FTrim.setInterval(6000);
+    connect(&FTrim, &QTimer::timeout, this, [this] {
+        FGoneSinceTrim = 0;
+        ::malloc_trim(0);
+    });
 }
 
 TXdebugSessions::~TXdebugSessions()
@@ -211,6 +220,8 @@ void TXdebugSessions::SessionGone(TXdebugSessionThread *session)
     FLive.removeOne(session);
     FSilent.removeOne(session);
     FSessions.removeOne(session);
+    if (++FGoneSinceTrim >= 64 && FSilent.isEmpty())
+        FTrim.start();
 }
 
 void TXdebugSessions::ReportSilentEnd(const QString &message)

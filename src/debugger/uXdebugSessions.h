@@ -196,6 +196,10 @@ private:
     QList<TXdebugSessionThread *> FSilent;   // those whose engine has not spoken, oldest first
     QTimer FSilentLog;
     int FSilentUnlogged = 0;
+    // After many connections have come and gone, the memory they took goes back to the system
+    // (a heap left in pieces by hundreds of them keeps it otherwise).
+    QTimer FTrim;
+    int FGoneSinceTrim = 0;
     int FActiveSessionId = 0;
     TXdebugFatalEvent FFatalError;
     std::unique_ptr<TXdebugBreakpointList> FBreakpoints;
