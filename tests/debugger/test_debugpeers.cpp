@@ -402,6 +402,9 @@ private slots:
             "for _ in range(count):\n"
             "    threading.Thread(target=send, daemon=True).start()\n"
             "time.sleep(120)\n";
+        // They say nothing after their init: on a busy machine the last are read more than the
+        // silence allowed after the first.
+        w.debug->Sessions()->SilenceTimeoutMs = 10 * 60 * 1000;
         const qint64 idle = statusKb("VmRSS");
         resetPeak();
         QProcess peers;
