@@ -1,5 +1,7 @@
 #include "codeintel/uConOutputCatcher.h"
 
+#include "shell/uEndWithProgram.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,6 +28,8 @@ void TConOutputCatcher::ExecuteTask(TThreadTask *Task)
     process.setArguments(task->Arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    // This thread waits for it, so the interpreter goes with the thread or the program.
+    EndWithProgram(process);
     process.start();
     if (!process.waitForStarted(qMax(TimeoutMs.load(), 1000)))
         throw std::runtime_error(process.errorString().toStdString());

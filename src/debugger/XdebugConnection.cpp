@@ -138,7 +138,9 @@ void XdebugConnection::readAvailable()
         m_resumed = false;
         m_reader.RestartStep();
     }
-    m_reader.Append(m_socket->readAll());
+    const QByteArray bytes = m_socket->readAll();
+    m_bytesRead += bytes.size();
+    m_reader.Append(bytes);
     account();
     scheduleDrain();
 }
@@ -147,7 +149,9 @@ void XdebugConnection::peerClosed()
 {
     if (m_ended)
         return;
-    m_reader.Append(m_socket->readAll());
+    const QByteArray bytes = m_socket->readAll();
+    m_bytesRead += bytes.size();
+    m_reader.Append(bytes);
     m_reader.CloseInput();
     scheduleDrain();
 }

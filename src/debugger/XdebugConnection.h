@@ -39,6 +39,8 @@ public:
     bool Send(const TXdebugRequest &request);
     bool SendText(const QByteArray &commandLine);
     QTcpSocket *Socket() const { return m_socket; }
+    // The bytes taken from the socket so far.
+    qint64 BytesRead() const { return m_bytesRead; }
     // From now on a packet too long to keep is read past and comes out as refused, instead of
     // ending the connection (set once the engine has introduced itself).
     void SetSkipLongPackets(bool skip) { m_reader.SetSkipLongPackets(skip); }
@@ -85,6 +87,7 @@ private:
     // The body being parsed; the packets after it wait.
     QFutureWatcher<Parsed> *m_parsing = nullptr;
     qint64 m_held = 0;
+    qint64 m_bytesRead = 0;
     qint64 m_parsingBytes = 0;
     bool m_waitingToRead = false;
     bool m_longReader = false;

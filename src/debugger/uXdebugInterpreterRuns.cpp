@@ -1,5 +1,7 @@
 #include "debugger/uXdebugInterpreterRuns.h"
 
+#include "shell/uEndWithProgram.h"
+
 #include <QProcess>
 
 #include <utility>
@@ -30,6 +32,8 @@ void TXdebugInterpreterRuns::Start(const QString &program, const QStringList &ar
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    // A script at a break or in a loop would run on without its debugger.
+    EndWithProgram(*process);
     FRuns.append(process);
     const auto done = [this, process] {
         if (FRuns.removeOne(process))

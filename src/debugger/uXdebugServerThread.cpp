@@ -48,6 +48,14 @@ void TXdebugServerThread::ExecuteTask()
     }
     FServer = new QTcpServer(this);
     connect(FServer, &QTcpServer::newConnection, this, &TXdebugServerThread::acceptConnections);
+    // Out of descriptors or memory, the server stops taking connections: it takes them again
+    // a moment later, the ones waiting meanwhile included.
+    QTcpServer *server = FServer;
+    connect(FServer, &QTcpServer::acceptError, this, [this, server] {
+        FSessions->ReportSilentEnd(
+            tr("A connection could not be taken: %1").arg(server->errorString()));
+        QTimer::singleShot(500, server, [server] { server->resumeAccepting(); });
+    });
     if (!FServer->listen(QHostAddress(QStringLiteral("0.0.0.0")), quint16(FPort))) {
         // The port is named: the same words come for any port another program holds.
         const QString message = tr("Port %1: %2").arg(FPort).arg(FServer->errorString());

@@ -43,6 +43,24 @@ TXdebugSessionThread::TXdebugSessionThread(TXdebugSessions *registry, QTcpSocket
     FPump.setSingleShot(true);
     FPump.setInterval(0);
     connect(&FPump, &QTimer::timeout, this, &TXdebugSessionThread::sendNext);
+    FSilence.setSingleShot(true);
+    FSilence.setInterval(registry->SilenceTimeoutMs);
+    connect(&FSilence, &QTimer::timeout, this, [this] {
+        // A peer sending, however slowly, or held back by the program while others' long
+        // packets are read, is not silent: the reader's time limits are its.
+        if (FConnection->BytesRead() > FSilenceMark)
+            return;
+        const int seconds = FSilence.interval() / 1000;
+        EndSilent(FAccept ? tr("The engine at %1 answered nothing within %2 seconds of its init "
+                               "packet; its session was closed.")
+                                .arg(FPeer)
+                                .arg(seconds)
+                          : tr("The connection from %1 sent no init packet within %2 seconds; "
+                               "it was closed.")
+                                .arg(FPeer)
+                                .arg(seconds));
+    });
+    FSilence.start();
     connect(FConnection, &XdebugConnection::packetReceived, this,
             &TXdebugSessionThread::packetReceived);
     FPeer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
@@ -84,6 +102,7 @@ void TXdebugSessionThread::packetReceived(const TXdebugDocument &document)
         readInit(document);
         return;
     }
+    answered();
     try {
         DispatchPacket(document);
     } catch (const EXdebugConvertError &e) {
@@ -94,11 +113,31 @@ void TXdebugSessionThread::packetReceived(const TXdebugDocument &document)
         finish(QString());
 }
 
+void TXdebugSessionThread::answered()
+{
+    if (FAnswered)
+        return;
+    FAnswered = true;
+    FSilence.stop();
+    FRegistry->SessionAnswered(this);
+}
+
+void TXdebugSessionThread::EndSilent(const QString &reason)
+{
+    if (FFinished)
+        return;
+    FSilentEnd = true;
+    finish(QString());
+    FRegistry->ReportSilentEnd(reason);
+}
+
 void TXdebugSessionThread::packetRefused(int transactionId, const QString &command,
                                          const QString &reason)
 {
     if (FFinished)
         return;
+    if (FAccept)
+        answered();
     const TXdebugRequestPtr request = transactionId > 0 ? FQueue.TakeSent(transactionId) : nullptr;
     if (request && request->RefusedHandler())
         request->RefusedHandler()(*request, reason);
@@ -141,6 +180,8 @@ void TXdebugSessionThread::readInit(const TXdebugDocument &document)
     FAccept = true;
     // From here on a reply too long to keep fails its request only.
     FConnection->SetSkipLongPackets(true);
+    FSilenceMark = FConnection->BytesRead();
+    FSilence.start();
     QueueFeatures();
     FRegistry->SessionStarted(this);
 }
@@ -237,11 +278,15 @@ void TXdebugSessionThread::SetState(TXdebugSessionState state)
     if (state == FState)
         return;
     FState = state;
+    if (FRegistered && !FDone)
+        emit FRegistry->OnSessionState({FSessionName, FSessionId, FState});
     StateChanged();
 }
 
-void TXdebugSessionThread::StateChanged()
+void TXdebugSessionThread::StateChanged(bool selected)
 {
+    if (!FRegistry->takesActive(this, selected))
+        return;
     FRegistry->FActiveSessionId = FSessionId;
     // An ended session only announces that it is gone.
     if (FState == TXdebugSessionState::Break && !FDone) {
@@ -499,6 +544,7 @@ void TXdebugSessionThread::finish(const QString &fatalError)
         return;
     FFinished = true;
     FPump.stop();
+    FSilence.stop();
     disconnect(FConnection, nullptr, this, nullptr);
     // The engine is told first, and the bytes leave now: what the window does with the end
     // (the output page, the other sessions' ends while the program closes) never holds the
@@ -511,19 +557,26 @@ void TXdebugSessionThread::finish(const QString &fatalError)
     // the last commands. So our side is shut for writing, and what still comes is read away.
     QTcpSocket *socket = FConnection->Socket();
     socket->disconnect(FConnection);
-    socket->setParent(FRegistry);
-    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(LingerMs, socket, [socket] {
+    if (FSilentEnd) {
+        // A peer that never spoke is not waited for: its socket goes now.
         socket->abort();
-        socket->deleteLater();
-    });
-    socket->readAll();
-    socket->flush();
-    if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
-        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-    else
-        socket->disconnectFromHost();
+        socket = nullptr;
+    }
+    if (socket) {
+        socket->setParent(FRegistry);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(LingerMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        socket->readAll();
+        socket->flush();
+        if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        else
+            socket->disconnectFromHost();
+    }
     if (FRegistered)
         FRegistry->SessionEnded(this);
     FRegistry->SessionGone(this);

@@ -33,8 +33,10 @@ public:
     TXdebugSessionState State() const { return FState; }
     bool Done() const { return FDone; }
 
-    // Calls from the registry.
-    void StateChanged();
+    // Calls from the registry. A state change makes the session the active one when it is at a
+    // break, was selected, or no other live session is active; only the active one is
+    // announced (OnSessions, OnBreak, OnContinue).
+    void StateChanged(bool selected = false);
     void QueueWatches();
     void BreakpointChanged(TXdebugBreakpoint *breakpoint, TXdebugListEventType action);
     int QueueRequest(std::unique_ptr<TXdebugRequest> request, bool droppable);
@@ -55,11 +57,16 @@ public:
         FStopOnFinish = stop;
         finish(QString());
     }
+    // Ends a connection whose engine stayed silent: at once (no detach awaited), the reason
+    // logged.
+    void EndSilent(const QString &reason);
 
 private:
     friend class TXdebugSessions;
 
     void packetReceived(const TXdebugDocument &document);
+    // The engine spoke after its init packet: no longer bounded as a silent connection.
+    void answered();
     // A reply too long to read: only the request it answers fails.
     void packetRefused(int transactionId, const QString &command, const QString &reason);
     // A request whose reply was refused reports the reason as an error of that purpose, under
@@ -112,6 +119,14 @@ private:
     bool FRegistered = false;
     bool FFinished = false;
     bool FStopOnFinish = false;
+    // The engine has sent a packet after its init one.
+    bool FAnswered = false;
+    bool FSilentEnd = false;
+    // Runs while the engine has not spoken: first for its init packet, then for its first
+    // answer.
+    QTimer FSilence;
+    // The bytes read when it started.
+    qint64 FSilenceMark = 0;
     // The peer's address and port, for the log.
     QString FPeer;
     int FSessionId;

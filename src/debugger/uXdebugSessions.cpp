@@ -2,6 +2,8 @@
 
 #include "debugger/uXdebugSessionThread.h"
 
+#include <malloc.h>
+
 TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
     : QObject(parent), FFatalError(std::move(fatalError)),
       FBreakpoints(std::make_unique<TXdebugBreakpointList>(
@@ -10,7 +12,18 @@ TXdebugSessions::TXdebugSessions(TXdebugFatalEvent fatalError, QObject *parent)
                  TXdebugListEventType action) { BreakpointListChanged(breakpoint, action); })),
       FWatches(
           std::make_unique<TXdebugWatchesList>([this](TXdebugWatchesList *) { WatchesChanged(); }))
-{}
+{
+    FSilentLog.setSingleShot(true);
+    FSilentLog.setInterval(1000);
+    connect(&FSilentLog, &QTimer::timeout, this, &TXdebugSessions::logSilentEnds);
+    // Once the sockets of ended sessions have lingered out.
+    FTrim.setSingleShot(true);
+    FTrim.setInterval(6000);
+    connect(&FTrim, &QTimer::timeout, this, [this] {
+        FGoneSinceTrim = 0;
+        ::malloc_trim(0);
+    });
+}
 
 TXdebugSessions::~TXdebugSessions()
 {
@@ -38,6 +51,9 @@ void TXdebugSessions::ClearEvents()
     disconnect(this, &TXdebugSessions::OnCanAccept, nullptr, nullptr);
     disconnect(this, &TXdebugSessions::OnSessionStart, nullptr, nullptr);
     disconnect(this, &TXdebugSessions::OnSessions, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessionListed, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessionState, nullptr, nullptr);
+    disconnect(this, &TXdebugSessions::OnSessionUnlisted, nullptr, nullptr);
     disconnect(this, &TXdebugSessions::OnSessionEnd, nullptr, nullptr);
     disconnect(this, &TXdebugSessions::OnRequestError, nullptr, nullptr);
     disconnect(this, &TXdebugSessions::OnRefused, nullptr, nullptr);
@@ -107,7 +123,7 @@ void TXdebugSessions::SelectSession(int id)
     std::lock_guard lock(FListLock);
     for (TXdebugSessionThread *session : FSessions) {
         if (session->SessionId() == id) {
-            session->StateChanged();
+            session->StateChanged(true);
             return;
         }
     }
@@ -177,15 +193,56 @@ void TXdebugSessions::BreakpointImagesChanged()
 
 void TXdebugSessions::SessionCreated(TXdebugSessionThread *session)
 {
+    TXdebugSessionThread *oldest = nullptr;
+    {
+        std::lock_guard lock(FListLock);
+        FLive.append(session);
+        FSilent.append(session);
+        if (FSilent.size() > MaxSilentConnections)
+            oldest = FSilent.first();
+    }
+    if (oldest)
+        oldest->EndSilent(
+            tr("%1 connections had not spoken yet: the oldest of them, from %2, was closed.")
+                .arg(MaxSilentConnections)
+                .arg(oldest->FPeer));
+}
+
+void TXdebugSessions::SessionAnswered(TXdebugSessionThread *session)
+{
     std::lock_guard lock(FListLock);
-    FLive.append(session);
+    FSilent.removeOne(session);
 }
 
 void TXdebugSessions::SessionGone(TXdebugSessionThread *session)
 {
     std::lock_guard lock(FListLock);
-    FLive.removeAll(session);
-    FSessions.removeAll(session);
+    FLive.removeOne(session);
+    FSilent.removeOne(session);
+    FSessions.removeOne(session);
+    if (++FGoneSinceTrim >= 64 && FSilent.isEmpty())
+        FTrim.start();
+}
+
+void TXdebugSessions::ReportSilentEnd(const QString &message)
+{
+    if (FSilentLog.isActive()) {
+        ++FSilentUnlogged;
+        return;
+    }
+    FSilentLog.start();
+    emit OnRefused(message);
+}
+
+void TXdebugSessions::logSilentEnds()
+{
+    if (FSilentUnlogged == 0)
+        return;
+    const int more = std::exchange(FSilentUnlogged, 0);
+    FSilentLog.start();
+    emit OnRefused(
+        tr("%n more connection(s) that did not speak, or could not be taken, were closed.", nullptr,
+           more));
 }
 
 void TXdebugSessions::SessionStarted(TXdebugSessionThread *session)
@@ -194,6 +251,7 @@ void TXdebugSessions::SessionStarted(TXdebugSessionThread *session)
         std::lock_guard lock(FListLock);
         FSessions.append(session);
         session->FRegistered = true;
+        emit OnSessionListed({session->FSessionName, session->FSessionId, session->FState});
         for (TXdebugBreakException kind : XdebugBreakExceptionKinds)
             if (FBreakpoints->BreakOnExceptions().testFlag(kind))
                 session->BreakpointChanged(FBreakpoints->ExceptionBreakpoint(kind), xletAdded);
@@ -211,12 +269,20 @@ void TXdebugSessions::SessionStarted(TXdebugSessionThread *session)
 void TXdebugSessions::SessionEnded(TXdebugSessionThread *session)
 {
     session->FDone = true;
+    bool wasActive = false;
     {
         std::lock_guard lock(FListLock);
-        FSessions.removeAll(session);
+        FSessions.removeOne(session);
         session->FQueue.Clear();
+        wasActive = session->FSessionId == FActiveSessionId;
+        if (wasActive)
+            if (TXdebugSessionThread *next = successor())
+                FActiveSessionId = next->FSessionId;
     }
-    session->StateChanged();
+    emit OnSessionUnlisted(session->FSessionId);
+    // The others' ends leave the active session and what the windows show of it as they are.
+    if (wasActive)
+        NotifySessions();
     if (IsConnected(&TXdebugSessions::OnStdout)) {
         session->FOutputPacket.clear();
         emit OnStdout(QString(), session->FAllOutput, true);
@@ -239,9 +305,10 @@ void TXdebugSessions::NotifySessions()
             if (session->FSessionId == FActiveSessionId)
                 active = session;
         }
-        if (!active && !FSessions.isEmpty()) {
-            active = FSessions.first();
-            FActiveSessionId = active->FSessionId;
+        if (!active) {
+            active = successor();
+            if (active)
+                FActiveSessionId = active->FSessionId;
         }
         if (active && (active->FState == TXdebugSessionState::Initializing ||
                        active->FState == TXdebugSessionState::Break)) {
@@ -255,6 +322,26 @@ void TXdebugSessions::NotifySessions()
     emit OnSessions(list, FActiveSessionId);
     if (line > 0 && !file.isEmpty())
         emit OnBreak(file, line, exceptionType, exceptionMessage);
+}
+
+bool TXdebugSessions::takesActive(TXdebugSessionThread *session, bool selected) const
+{
+    if (selected || (session->FState == TXdebugSessionState::Break && !session->FDone))
+        return true;
+    const TXdebugSessionThread *active = activeSession();
+    return !active || active == session;
+}
+
+TXdebugSessionThread *TXdebugSessions::successor() const
+{
+    TXdebugSessionThread *spoken = nullptr;
+    for (TXdebugSessionThread *session : FSessions) {
+        if (session->FState == TXdebugSessionState::Break)
+            return session;
+        if (!spoken && session->FAnswered)
+            spoken = session;
+    }
+    return spoken ? spoken : FSessions.value(0);
 }
 
 void TXdebugSessions::ReportRefused(const QString &message)

@@ -12,6 +12,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -110,6 +111,16 @@ public:
 
     // A connection ended before it became a session: OnRefused.
     void ReportRefused(const QString &message);
+    // A connection closed for its silence, or not taken: logged, at most one line a second
+    // (then how many more there were).
+    void ReportSilentEnd(const QString &message);
+
+    // Connections whose engine has not spoken yet (no init packet, or no answer to the first
+    // command after it): at most this many at once, the oldest closed for a new one, and each
+    // closed when it stays silent this long. Such a peer never becomes the active session while
+    // another one is.
+    static constexpr int MaxSilentConnections = 256;
+    int SilenceTimeoutMs = 10000;
 
     // Callbacks of the lists.
     void BreakpointListChanged(TXdebugBreakpoint *breakpoint, TXdebugListEventType action);
@@ -140,8 +151,13 @@ signals:
     // A connection announced a session, before it is accepted.
     void OnCanAccept(const QString &ASessionName);
     void OnSessionStart(const QString &ASessionName, const QString &AFilename);
-    // The registered sessions and the active one, after every change of either.
+    // The registered sessions and the active one: after the active session changed, its state
+    // changed or it was selected. The state of any other session comes as OnSessionState.
     void OnSessions(const TXdebugSessionsList &ASessions, int AActiveSessionID);
+    // One session joined the registered ones (at their end), changed its state, or left them.
+    void OnSessionListed(const TXdebugSessionItem &ASession);
+    void OnSessionState(const TXdebugSessionItem &ASession);
+    void OnSessionUnlisted(int ASessionId);
     void OnSessionEnd(const QString &ASessionName);
     // A request the engine answered with an error, or whose reply could not be read.
     void OnRequestError(const TXdebugRequestError &AError);
@@ -160,6 +176,15 @@ private:
     void SessionGone(TXdebugSessionThread *session);
     void SessionStarted(TXdebugSessionThread *session);
     void SessionEnded(TXdebugSessionThread *session);
+    // The engine of a connection spoke after its init packet.
+    void SessionAnswered(TXdebugSessionThread *session);
+    void logSilentEnds();
+    // Whether the session takes the active place at a change of its state: at a break, when
+    // the user chose it, or when no other live session has it.
+    bool takesActive(TXdebugSessionThread *session, bool selected) const;
+    // The session that becomes active when the active one has ended: the first at a break,
+    // else the first whose engine spoke, else the first.
+    TXdebugSessionThread *successor() const;
     void NotifySessions();
     void ReportFatalError(const QString &message);
     TXdebugSessionThread *activeSession() const;
@@ -168,6 +193,13 @@ private:
     mutable std::recursive_mutex FListLock;
     QList<TXdebugSessionThread *> FSessions; // registered, in order
     QList<TXdebugSessionThread *> FLive;     // every session object, registered or not
+    QList<TXdebugSessionThread *> FSilent;   // those whose engine has not spoken, oldest first
+    QTimer FSilentLog;
+    int FSilentUnlogged = 0;
+    // After many connections have come and gone, the memory they took goes back to the system
+    // (a heap left in pieces by hundreds of them keeps it otherwise).
+    QTimer FTrim;
+    int FGoneSinceTrim = 0;
     int FActiveSessionId = 0;
     TXdebugFatalEvent FFatalError;
     std::unique_ptr<TXdebugBreakpointList> FBreakpoints;

@@ -1,4 +1,6 @@
 #include "shell/uPhpRun.h"
+
+#include "shell/uEndWithProgram.h"
 #include "shell/uShellWords.h"
 
 #include "shell/document/uFileNames.h"
@@ -176,6 +178,7 @@ bool TPhpRun::Start(const QString &interpreter, const QStringList &arguments,
         fail(TPhpRunResult::FailedToStart, head + tr("Function failure\n\n"),
              FProcess->errorString());
     });
+    EndWithProgram(*FProcess);
     FTimeout.start(TimeoutMs);
     FProcess->start();
     return true;

@@ -322,20 +322,30 @@ private slots:
         QCOMPARE(list->Items(0)->Filename(), renamed);
         QCOMPARE(markLines(marks, editor), QList<int>{2});
 
-        // The sessions menu: the empty text, then one item per session, the active one bold.
-        debug->WebXdebugServerSessionsSessions({}, 0);
-        QCOMPARE(debug->TBSessionsContainer->actions().size(), 1);
-        QCOMPARE(debug->TBSessionsContainer->actions().first()->text(),
-                 QString("(No active session found)"));
+        // The sessions menu: the empty text, then one item per session as each comes, its state
+        // as it changes, the active one bold; the empty text again once the last has gone.
+        const auto noSession = [debug] {
+            const QList<QAction *> items = debug->TBSessionsContainer->actions();
+            return items.size() == 1 && items[0]->text() == "(No active session found)" &&
+                   !items[0]->isEnabled();
+        };
+        QVERIFY(noSession());
+        debug->SessionListed({"index.php", 5, TXdebugSessionState::Break});
+        debug->SessionListed({"b.php", 9, TXdebugSessionState::Starting});
         debug->WebXdebugServerSessionsSessions({{"index.php", 5, TXdebugSessionState::Break},
-                                                {"b.php", 9, TXdebugSessionState::Running}},
+                                                {"b.php", 9, TXdebugSessionState::Starting}},
                                                9);
+        debug->SessionStateChanged({"b.php", 9, TXdebugSessionState::Running});
         const QList<QAction *> items = debug->TBSessionsContainer->actions();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0]->text(), QString("index.php [Break]"));
+        QCOMPARE(items[1]->text(), QString("b.php [Running]"));
         QVERIFY(!items[0]->font().bold());
         QVERIFY(items[1]->font().bold());
         QCOMPARE(debug->StopActiveSession(), -1);
+        debug->SessionUnlisted(9);
+        debug->SessionUnlisted(5);
+        QVERIFY(noSession());
 
         // Jumps to a position: the file's window comes to the front, the caret goes to the
         // line, and only a jump that is not the execution point highlights it.

@@ -8,6 +8,7 @@
 #include "app/mainform/Main.h"
 #include "app/mainform/MainAssembly.h"
 #include "debugger/uXdebugServer.h"
+#include "debugger/uXdebugSessions.h"
 #include "debugger/uXdebugTypes.h"
 #include "debugger/ui/frmXdebugContextVariables.h"
 #include "debugger/ui/frmXdebugEvaluate.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -41,6 +43,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <deque>
 #include <memory>
 
 #include <sys/socket.h>
@@ -399,6 +402,9 @@ private slots:
             "for _ in range(count):\n"
             "    threading.Thread(target=send, daemon=True).start()\n"
             "time.sleep(120)\n";
+        // They say nothing after their init: on a busy machine the last are read more than the
+        // silence allowed after the first.
+        w.debug->Sessions()->SilenceTimeoutMs = 10 * 60 * 1000;
         const qint64 idle = statusKb("VmRSS");
         resetPeak();
         QProcess peers;
@@ -1022,6 +1028,114 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.Logged("A connection was gone before its address could be read"),
                                  WaitMs);
         QVERIFY(!w.Logged("The connection from  was refused"));
+    }
+
+    // A peer that only announces itself while a real session waits at a break: the break keeps
+    // its execution point, its variables and its stepping; the peer is listed beside it.
+    void silentPeerBesideABreak()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        const QString script =
+            writeScript(dir, "<?php\n$a = 1;\nxdebug_break();\n$b = 2;\n$c = 3;\n");
+        PhpCgi php(w.Port(), script);
+        const QAbstractItemModel *model = w.Variables()->model();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 4, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$a").isValid(), WaitMs);
+        const int real = w.debug->Sessions()->ActiveSessionId();
+
+        FakeEngine silent(w.Port());
+        silent.SendInit("silent");
+        // Announced, given its breakpoints and told to run, it says nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(silent.Commands().contains("run"), WaitMs);
+        QTest::qWait(100);
+        QCOMPARE(w.debug->SessionCount(), 2);
+        QCOMPARE(w.debug->Sessions()->ActiveSessionId(), real);
+        QCOMPARE(w.debug->ExecutionPointLine, 4);
+        QVERIFY(w.debug->Action(cmd::acDebugShowExecutionPoint)->isEnabled());
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QVERIFY(findRow(model, "$a").isValid());
+        const QList<QAction *> items = w.debug->TBSessionsContainer->actions();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items[0]->font().bold());
+        QCOMPARE(items[1]->text(), QString("silent [Running]"));
+        QVERIFY(!items[1]->font().bold());
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 5, WaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$b").isValid(), WaitMs);
+        QVERIFY(!silent.Commands().contains("step_into"));
+    }
+
+    // 10,000 peers that connect and say nothing, or only announce themselves, and one that
+    // sends its init and then a byte now and then: no more than the bound of them are held at
+    // once (the oldest goes for a new one), each goes once silent too long, a few lines of the
+    // log say so, and the session at a break beside them stays the one the user steps.
+    void silentPeersAreBounded()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        TXdebugSessions *sessions = w.debug->Sessions();
+        sessions->SilenceTimeoutMs = 2000;
+        FakeEngine good(w.Port());
+        good.AnswerAll();
+        good.SendInit("good");
+        QTRY_VERIFY_WITH_TIMEOUT(good.LastId("context_names") > 0, WaitMs);
+        const int goodId = sessions->ActiveSessionId();
+
+        const QByteArray init =
+            "<init " + Ns + " fileuri=\"file:///tmp/s.php\" idekey=\"silent\"/>";
+        const QByteArray initPacket = QByteArray::number(init.size()) + '\0' + init + '\0';
+        // Its init and the first byte of a packet, then nothing.
+        FakeEngine trickle(w.Port());
+        trickle.m_socket.write(initPacket + "1");
+        trickle.m_socket.flush();
+        std::deque<std::unique_ptr<QTcpSocket>> peers;
+        int most = 0;
+        bool keptActive = true;
+        for (int batch = 0; batch < 200; ++batch) {
+            for (int i = 0; i < 50; ++i) {
+                auto peer = std::make_unique<QTcpSocket>();
+                peer->connectToHost(QHostAddress::LocalHost, w.Port());
+                if (i % 2 == 0)
+                    peer->write(initPacket);
+                peers.push_back(std::move(peer));
+            }
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::all_of(peers.end() - 50, peers.end(), [](const auto &p) {
+                        return p->state() != QAbstractSocket::ConnectingState &&
+                               p->state() != QAbstractSocket::HostLookupState;
+                    });
+                },
+                WaitMs));
+            while (peers.size() > 400)
+                peers.pop_front();
+            most = std::max(most, w.debug->SessionCount());
+            keptActive &= sessions->ActiveSessionId() == goodId;
+        }
+        QVERIFY2(most <= TXdebugSessions::MaxSilentConnections + 2,
+                 qPrintable(QString::number(most)));
+        QVERIFY(keptActive);
+        QVERIFY(w.Logged("connections had not spoken yet: the oldest of them"));
+        QTRY_VERIFY_WITH_TIMEOUT(trickle.m_socket.state() == QAbstractSocket::UnconnectedState,
+                                 WaitMs);
+        peers.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 1, WaitMs);
+        const QStringList lines = w.debug->frmXdebugEventLog()->Lines();
+        const auto closedLines = std::count_if(lines.begin(), lines.end(), [](const QString &l) {
+            return l.contains("had not spoken yet") || l.contains("did not speak");
+        });
+        QVERIFY2(closedLines < 100, qPrintable(QString::number(closedLines)));
+
+        QCOMPARE(sessions->ActiveSessionId(), goodId);
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(good.LastId("step_into") > 0, WaitMs);
     }
 
     // An init naming a file of the system: the file is opened as any (when readable), never

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -506,6 +507,59 @@ private slots:
         const qint64 size = QFileInfo(output).size();
         QTest::qWait(500);
         QCOMPARE(QFileInfo(output).size(), size);
+    }
+
+    // The program killed (kill -9) while a looping script waits at a break: the interpreter it
+    // started for the session ends with it instead of running on without its debugger.
+    void killedAtBreakEndsTheScript()
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath("loop.php");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "<?php\n$n = 0;\nwhile (true) {\n    $n++; // BREAK\n    usleep(10000);\n}\n");
+        }
+        const auto running = [&script] { return interpretersOf(script); };
+        const auto cleanUp = qScopeGuard([&running] {
+            for (qint64 pid : running())
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        const QString mark = dir.filePath("at-break");
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARVELO_TEST_SCRIPT", script);
+        env.insert("TARVELO_TEST_MARK", mark);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(QCoreApplication::applicationFilePath(), {"programAtBreak"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 3 * WaitMs);
+        QCOMPARE(running().size(), 1);
+        QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
+        QVERIFY(program.waitForFinished(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(running().isEmpty(), 2000);
+    }
+
+    // The program of killedAtBreakEndsTheScript: at a break of the named script, says so and waits
+    // to be killed.
+    void programAtBreak()
+    {
+        const QString script = qEnvironmentVariable("TARVELO_TEST_SCRIPT");
+        if (script.isEmpty())
+            QSKIP("run by killedAtBreakEndsTheScript");
+        Window w;
+        QVERIFY(w.Listening());
+        const int line = markedLine(script, "// BREAK");
+        w.debug->Sessions()->Breakpoints()->ToggleBreakpoint(script, line);
+        QVERIFY(w.form.OpenDocument(script));
+        QTest::keyClick(&w.form, Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, line, WaitMs);
+        QFile mark(qEnvironmentVariable("TARVELO_TEST_MARK"));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.close();
+        QTest::qWait(3 * WaitMs);
     }
 
     // A page larger than the browser takes directly goes through a temporary file of the window.

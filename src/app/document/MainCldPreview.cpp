@@ -21,6 +21,7 @@
 #include "shell/ui/host/uToolService.h"
 #include "shell/ui/uArgumentsDialog.h"
 #include "shell/ui/uCommandNames.h"
+#include "tools/uPhpMessages.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,6 +44,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -612,7 +615,7 @@ void TDocumentPreview::RunPhpScript(TPreviewTarget target, bool askArguments)
         FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("debugger"));
         return;
     }
-    if (FRun->IsRunning()) {
+    if (FRun->IsRunning() || FReading) {
         // One run at a time per document: the running one is still shown and can be stopped.
         lbl_run->setText(tr("The script is still running."));
         return;
@@ -703,15 +706,45 @@ void TDocumentPreview::runDone(const TPhpRunResult &result, TPreviewTarget targe
     }
     // The messages the interpreter logged, then the page it printed: fatal errors, parse errors
     // and notices are listed (warnings are not), named after the document instead of its copy.
-    QStringList lines = result.Messages;
-    QFile page(result.OutputFile);
-    if (page.open(QIODevice::ReadOnly))
-        lines += QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!lines.isEmpty()) {
-        FMainForm->Host().Tools->ClearPhpMessages();
-        FMainForm->Host().Tools->ShowPhpMessages(askArguments);
-        FMainForm->Host().Tools->ParsePhpOutput(lines, GetFileName(script), FWindow);
-    }
+    // A page of any size is read and parsed off the window's thread.
+    struct TRead
+    {
+        bool AnyLine = false;
+        QList<TPhpMessage> Messages;
+    };
+    auto *reading = new QFutureWatcher<TRead>(this);
+    FReading = reading;
+    connect(reading, &QFutureWatcher<TRead>::finished, this,
+            [this, reading, target, result, askArguments] {
+                reading->deleteLater();
+                if (FReading != reading)
+                    return;
+                FReading = nullptr;
+                const TRead read = reading->result();
+                if (read.AnyLine) {
+                    FMainForm->Host().Tools->ClearPhpMessages();
+                    FMainForm->Host().Tools->ShowPhpMessages(askArguments);
+                    FMainForm->Host().Tools->AppendPhpMessages(read.Messages);
+                }
+                runShown(result, target);
+            });
+    reading->setFuture(QtConcurrent::run([messages = result.Messages, page = result.OutputFile,
+                                          copyName = GetFileName(script),
+                                          document = FWindow->File().FFileName] {
+        TRead read;
+        QStringList lines = messages;
+        QFile file(page);
+        if (file.open(QIODevice::ReadOnly))
+            lines += QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        read.AnyLine = !lines.isEmpty();
+        if (read.AnyLine)
+            ParsePhpOutput(lines, copyName, document, read.Messages);
+        return read;
+    }));
+}
+
+void TDocumentPreview::runShown(const TPhpRunResult &result, TPreviewTarget target)
+{
     const bool listed = FMainForm->Host().Tools->HasPhpMessages();
     if (target == TMainForm::ptInternal) {
         ShowPreview(btn_preview());

@@ -155,6 +155,8 @@ private:
     void SetBoldButton(QToolButton *button);
     void runDone(const TPhpRunResult &result, TPreviewTarget target, const QString &script,
                  bool askArguments);
+    // The run's page shown where it goes, once its messages are listed.
+    void runShown(const TPhpRunResult &result, TPreviewTarget target);
     void localhost(TPreviewTarget target);
     bool writeCopy(const QString &path);
     QString documentFolder() const;
@@ -170,6 +172,8 @@ private:
     QStackedWidget *FStack = nullptr;
     QWidget *FBrowser = nullptr;
     TPhpRun *FRun = nullptr;
+    // The ended run's output being read and parsed; the run counts as going on meanwhile.
+    QObject *FReading = nullptr;
     bool FBrowserItemsMade = false;
     TViewButtons FButtons;
     bool FRunItemsEnabled = true;

@@ -362,6 +362,9 @@ void TMainFormDebugCommands::CreateCommands()
     // drop-down show Debug (Continue) above them.
     TBSessionsContainer = new QMenu(FHost.Workbench.Window());
     TBSessionsContainer->setObjectName(cmd::TBSessionsContainer);
+    FNoSessionItem =
+        TBSessionsContainer->addAction(TfrmConstants::Text(TMsg::lblXdebugNoActiveSession));
+    FNoSessionItem->setEnabled(false);
     QAction *run = Action(cmd::acDebugRun);
     FRunItem = new QAction(run->text(), FHost.Workbench.Window());
     FRunItem->setObjectName(cmd::tbRun);
@@ -722,42 +725,86 @@ void TMainFormDebugCommands::btnPageViewDebugClick()
 void TMainFormDebugCommands::WebXdebugServerSessionsSessions(const TXdebugSessionsList &list,
                                                              int activeId)
 {
-    if (TBSessionsContainer) {
-        // The old items go once the click that may have led here is over.
-        for (QAction *old : TBSessionsContainer->actions()) {
-            TBSessionsContainer->removeAction(old);
-            if (TBSessions)
-                TBSessions->removeAction(old);
-            old->deleteLater();
-        }
-        TXdebugSessions *sessions = Sessions();
-        for (const TXdebugSessionItem &session : list) {
-            QAction *item = TBSessionsContainer->addAction(QStringLiteral("%1 [%2]").arg(
-                session.SessionName, XdebugSessionStateName(session.State)));
-            item->setProperty("tag", session.SessionId);
-            // The active session's item is the menu's default one: bold.
-            if (session.SessionId == activeId) {
+    // The active session's item is the menu's default one: bold.
+    if (FActiveItemId != activeId) {
+        for (int id : {FActiveItemId, activeId}) {
+            if (QAction *item = FSessionItems.value(id)) {
                 QFont font = item->font();
-                font.setBold(true);
+                font.setBold(id == activeId);
                 item->setFont(font);
             }
-            const int id = session.SessionId;
-            FHost.Commands.Binder()->Bind(item, this,
-                                          [sessions, id] { sessions->SelectSession(id); });
         }
-        if (list.isEmpty())
-            TBSessionsContainer->addAction(TfrmConstants::Text(TMsg::lblXdebugNoActiveSession))
-                ->setEnabled(false);
-        // The document windows' hover reads the count from here.
-        TBSessionsContainer->setProperty("tag", int(list.size()));
-        if (TBSessions)
-            fillSessionsMenu(TBSessions);
+        FActiveItemId = activeId;
     }
     const bool live = !list.isEmpty();
     for (const char *name :
          {cmd::acDebugStepInto, cmd::acDebugStepOver, cmd::acDebugStepOut, cmd::acDebugStop})
         if (QAction *a = Action(name))
             a->setEnabled(live);
+}
+
+namespace {
+
+QString sessionCaption(const TXdebugSessionItem &session)
+{
+    return QStringLiteral("%1 [%2]").arg(session.SessionName,
+                                         XdebugSessionStateName(session.State));
+}
+
+} // namespace
+
+void TMainFormDebugCommands::SessionListed(const TXdebugSessionItem &session)
+{
+    if (!TBSessionsContainer)
+        return;
+    if (FNoSessionItem) {
+        TBSessionsContainer->removeAction(FNoSessionItem);
+        if (TBSessions)
+            TBSessions->removeAction(FNoSessionItem);
+        FNoSessionItem->deleteLater();
+        FNoSessionItem = nullptr;
+    }
+    QAction *item = TBSessionsContainer->addAction(sessionCaption(session));
+    item->setProperty("tag", session.SessionId);
+    if (session.SessionId == FActiveItemId) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    TXdebugSessions *sessions = Sessions();
+    const int id = session.SessionId;
+    FHost.Commands.Binder()->Bind(item, this, [sessions, id] { sessions->SelectSession(id); });
+    FSessionItems.insert(id, item);
+    if (TBSessions)
+        TBSessions->addAction(item);
+    // The document windows' hover reads the count from here.
+    TBSessionsContainer->setProperty("tag", int(FSessionItems.size()));
+}
+
+void TMainFormDebugCommands::SessionStateChanged(const TXdebugSessionItem &session)
+{
+    if (QAction *item = FSessionItems.value(session.SessionId))
+        item->setText(sessionCaption(session));
+}
+
+void TMainFormDebugCommands::SessionUnlisted(int id)
+{
+    QAction *item = FSessionItems.take(id);
+    if (!item || !TBSessionsContainer)
+        return;
+    // The item goes once the click that may have led here is over.
+    TBSessionsContainer->removeAction(item);
+    if (TBSessions)
+        TBSessions->removeAction(item);
+    item->deleteLater();
+    if (FSessionItems.isEmpty()) {
+        FNoSessionItem =
+            TBSessionsContainer->addAction(TfrmConstants::Text(TMsg::lblXdebugNoActiveSession));
+        FNoSessionItem->setEnabled(false);
+        if (TBSessions)
+            TBSessions->addAction(FNoSessionItem);
+    }
+    TBSessionsContainer->setProperty("tag", int(FSessionItems.size()));
 }
 
 int TMainFormDebugCommands::SessionsTag() const

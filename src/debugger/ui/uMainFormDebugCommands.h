@@ -118,8 +118,14 @@ public:
     // true when it listens.
     bool CheckListening();
 
-    // Rebuilds the sessions menu from the registered debugging sessions; the active one is bold.
+    // The active debugging session announced: its item in the sessions menu is bold, the step
+    // commands and Terminate are on while there is a session.
     void WebXdebugServerSessionsSessions(const TXdebugSessionsList &sessions, int activeId);
+    // A session's item in the sessions menu comes, changes its caption, or goes; each on its
+    // own, whatever the number of sessions.
+    void SessionListed(const TXdebugSessionItem &session);
+    void SessionStateChanged(const TXdebugSessionItem &session);
+    void SessionUnlisted(int id);
     // Queues "stop" on the active debugging session; its transaction id, or -1 without one.
     int StopActiveSession();
     // Ends every debugging session at once (the main window is closing): the active session and
@@ -206,6 +212,10 @@ private:
     TStarter FStartInterpreter;
     TStarter FStartViewer;
     QAction *FRunItem = nullptr;
+    // The sessions' items by session id; the item saying there is none; the bold one's id.
+    QHash<int, QAction *> FSessionItems;
+    QAction *FNoSessionItem = nullptr;
+    int FActiveItemId = 0;
     bool FMarksPending = false;
     TfrmXdebugBreakpoints *FBreakpoints = nullptr;
     TfrmXdebugCallStack *FCallStack = nullptr;

@@ -43,6 +43,9 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(THost &host, TMainFormDebugComman
     using H = TMainFormDebugHandlers;
     TXdebugSessions *s = debug->Sessions();
     connect(s, &S::OnSessions, this, &H::WebXdebugServerSessionsSessions);
+    connect(s, &S::OnSessionListed, debug, &TMainFormDebugCommands::SessionListed);
+    connect(s, &S::OnSessionState, debug, &TMainFormDebugCommands::SessionStateChanged);
+    connect(s, &S::OnSessionUnlisted, debug, &TMainFormDebugCommands::SessionUnlisted);
     connect(s, &S::OnSessionStart, this, &H::WebXdebugServerSessionsSessionStart);
     connect(s, &S::OnSessionEnd, this, &H::WebXdebugServerSessionsSessionEnd);
     connect(s, &S::OnBreak, this, &H::WebXdebugServerSessionsBreak);

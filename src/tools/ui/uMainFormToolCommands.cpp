@@ -177,6 +177,11 @@ bool TMainFormToolCommands::ParsePhpOutput(QStringList &lines, const QString &co
     return true;
 }
 
+void TMainFormToolCommands::AppendPhpMessages(const QList<TPhpMessage> &messages)
+{
+    FPhpMessages->Append(messages);
+}
+
 TPhpMessageList *TMainFormToolCommands::CompilerOutput()
 {
     FPhpMessagesPanel->Ensure();

@@ -92,6 +92,7 @@ public:
     // Lists the messages of a run's or check's output lines for the document window that ran,
     // whose script copy was named copyName; the lines are rewritten in place. True when one was
     // added.
+    void AppendPhpMessages(const QList<TPhpMessage> &messages) override;
     bool ParsePhpOutput(QStringList &lines, const QString &copyName,
                         TDocumentWindow *window) override;
     // The messages' dock window shown (and brought up, its list made) or hidden.

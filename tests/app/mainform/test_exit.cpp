@@ -320,6 +320,8 @@ private slots:
             QTest::qWait(500);
         }
 
+        QElapsedTimer timer;
+        timer.start();
         if (how == "exit") {
             // A key that comes before the window takes keys is lost: it is sent again until the
             // window has closed.
@@ -342,6 +344,7 @@ private slots:
             log += QString::fromUtf8(program.readAll());
             QFAIL(qPrintable("the program did not end:\n" + log));
         }
+        qInfo("the program ended %lld ms after it was asked to", timer.elapsed());
         log += QString::fromUtf8(program.readAll());
         QVERIFY2(log.contains("tarvelo.startup: closed"), qPrintable(log));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

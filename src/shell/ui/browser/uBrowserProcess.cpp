@@ -1,6 +1,7 @@
 #include "shell/ui/browser/uBrowserProcess.h"
 
 #include "shell/uBrowserChannel.h"
+#include "shell/uEndWithProgram.h"
 #include "shell/ui/browser/uBrowserView.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -180,13 +179,12 @@ void TBrowserProcess::start()
     FProcess->setArguments(arguments);
     FProcess->setProcessChannelMode(QProcess::ForwardedChannels);
     const int theirs = ends[1];
-    FProcess->setChildProcessModifier([theirs] {
-        // The channel is the process's descriptor 3, and the process ends with the program.
+    // The channel is the process's descriptor 3, and the process ends with the program.
+    EndWithProgram(*FProcess, [theirs] {
         if (theirs == 3)
             ::fcntl(3, F_SETFD, 0);
         else
             ::dup2(theirs, 3);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     QProcess *process = FProcess;
     connect(process, &QProcess::errorOccurred, this,

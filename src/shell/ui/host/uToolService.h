@@ -8,6 +8,7 @@ class QWidget;
 class TDocumentWindow;
 class TPhpMessageList;
 class TPhpMessageModel;
+struct TPhpMessage;
 
 // The tools' door for the other subsystems.
 class IToolService
@@ -39,6 +40,8 @@ public:
     // copy was named copyName; the lines are rewritten in place. True when one was added.
     virtual bool ParsePhpOutput(QStringList &lines, const QString &copyName,
                                 TDocumentWindow *window) = 0;
+    // Lists messages parsed elsewhere (off the window's thread).
+    virtual void AppendPhpMessages(const QList<TPhpMessage> &messages) = 0;
     // The messages' dock window shown (and brought up, its list made) or hidden.
     virtual void ShowPhpMessages(bool show) = 0;
 };
