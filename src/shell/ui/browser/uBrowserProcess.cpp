@@ -4,6 +4,7 @@
 #include "shell/ui/browser/uBrowserView.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +18,11 @@
 #include <unistd.h>
 
 namespace {
+
+// How long the program's end waits for the browser process to end on its own, and then once
+// killed.
+constexpr int EndWaitMs = 1000;
+constexpr int KilledWaitMs = 1000;
 
 // The text a view shows once the browser process is gone.
 QString endedNotice(const QString &reason)
@@ -40,12 +46,21 @@ TBrowserProcess::TBrowserProcess(QObject *parent) : QObject(parent) {}
 
 TBrowserProcess::~TBrowserProcess()
 {
-    // The process ends on the end of its channel; killed should it linger.
+    // The process ends on the end of its channel; killed should it linger. An earlier process
+    // already killed (its QProcess waits to be reaped) is reaped here too.
     if (FChannel)
         FChannel->Close();
-    if (FProcess) {
+    if (FProcess)
         FProcess->disconnect(this);
-        FProcess->kill();
+    const QList<QProcess *> processes = findChildren<QProcess *>(Qt::FindDirectChildrenOnly);
+    QDeadlineTimer asked(EndWaitMs);
+    for (QProcess *process : processes) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        if (!process->waitForFinished(int(asked.remainingTime()))) {
+            process->kill();
+            process->waitForFinished(KilledWaitMs);
+        }
     }
     for (const QPointer<TBrowserView> &view : std::as_const(FViews))
         if (view)
