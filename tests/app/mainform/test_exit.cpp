@@ -477,6 +477,9 @@ private slots:
                  qPrintable(run.Log));
         QVERIFY(run.Program.waitForFinished(EndLimitMs));
         QCOMPARE(run.Program.exitCode(), 0);
+        // The browser process was asked to end and waited for, not left running.
+        run.Log += QString::fromUtf8(run.Program.readAll());
+        QVERIFY2(!run.Log.contains("QProcess: Destroyed while process"), qPrintable(run.Log));
     }
 
     // A click into a previewed page gives it the keyboard: the keys typed go into its form field
