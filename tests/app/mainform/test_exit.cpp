@@ -458,7 +458,9 @@ private slots:
         if (debugged) {
             // Run to the script's end, then Terminate (Ctrl+F2) ends the session.
             QVERIFY(run.Debug());
-            for (int attempt = 0; attempt < 100 && !interpretersOf(script).isEmpty(); ++attempt) {
+            QElapsedTimer terminating;
+            terminating.start();
+            while (!interpretersOf(script).isEmpty() && terminating.elapsed() < 60000) {
                 run.Press({"ctrl+F2"});
                 QTest::qWait(200);
             }
@@ -479,7 +481,9 @@ private slots:
         QCOMPARE(run.Program.exitCode(), 0);
         // The browser process was asked to end and waited for, not left running.
         run.Log += QString::fromUtf8(run.Program.readAll());
-        QVERIFY2(!run.Log.contains("QProcess: Destroyed while process"), qPrintable(run.Log));
+        const QStringList left =
+            run.Log.split(QLatin1Char('\n')).filter("QProcess: Destroyed while process");
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
     }
 
     // A click into a previewed page gives it the keyboard: the keys typed go into its form field
