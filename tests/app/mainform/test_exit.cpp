@@ -468,8 +468,14 @@ private slots:
         } else {
             run.Press({"shift+F3"});
         }
-        // The page is there once the engine has started its page process.
-        QTRY_VERIFY_WITH_TIMEOUT(hasPageProcess(run.Program.processId()), 60000);
+        // The page is there once the engine has started its page process. Waited for by time:
+        // on a loaded machine each look through the processes takes long.
+        QElapsedTimer paging;
+        paging.start();
+        while (!hasPageProcess(run.Program.processId()) && paging.elapsed() < 60000)
+            QTest::qWait(200);
+        waitForLine(run.Program, run.Log, QString(), 0);
+        QVERIFY2(hasPageProcess(run.Program.processId()), qPrintable(run.Log));
         QTest::qWait(500);
         QCOMPARE(mainWindowId(run.Env, run.X.Xdotool), run.Window);
         QVERIFY(run.Program.state() == QProcess::Running);
