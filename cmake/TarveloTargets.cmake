@@ -33,6 +33,9 @@ function(tarvelo_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  # The code a test checks is the libraries', optimized as they ship; the test's own code (which
+  # reads Qt's and QtTest's templates) compiles without optimization, a fifth to a half cheaper.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   target_compile_definitions(${name} PRIVATE
     TARVELO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TARVELO_BINARY="$<TARGET_FILE:tarvelo>")

@@ -186,8 +186,10 @@ void TBrowserHost::received(const QVariantList &message)
         const QPointer<TBrowserChannel> channel(FChannel);
         view->page()->runJavaScript(
             message.value(3).toString(), [channel, request](const QVariant &value) {
+                // A value the channel does not carry comes as no value.
                 if (channel)
-                    channel->Send({browsermsg::ScriptResult, request, value});
+                    channel->Send({browsermsg::ScriptResult, request,
+                                   TBrowserChannel::IsScriptValue(value) ? value : QVariant()});
             });
         break;
     }

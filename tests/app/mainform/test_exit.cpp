@@ -461,7 +461,9 @@ private slots:
         if (debugged) {
             // Run to the script's end, then Terminate (Ctrl+F2) ends the session.
             QVERIFY(run.Debug());
-            for (int attempt = 0; attempt < 100 && !interpretersOf(script).isEmpty(); ++attempt) {
+            QElapsedTimer terminating;
+            terminating.start();
+            while (!interpretersOf(script).isEmpty() && terminating.elapsed() < 60000) {
                 run.Press({"ctrl+F2"});
                 QTest::qWait(200);
             }
@@ -469,8 +471,14 @@ private slots:
         } else {
             run.Press({"shift+F3"});
         }
-        // The page is there once the engine has started its page process.
-        QTRY_VERIFY_WITH_TIMEOUT(hasPageProcess(run.Program.processId()), 60000);
+        // The page is there once the engine has started its page process. Waited for by time:
+        // on a loaded machine each look through the processes takes long.
+        QElapsedTimer paging;
+        paging.start();
+        while (!hasPageProcess(run.Program.processId()) && paging.elapsed() < 60000)
+            QTest::qWait(200);
+        waitForLine(run.Program, run.Log, QString(), 0);
+        QVERIFY2(hasPageProcess(run.Program.processId()), qPrintable(run.Log));
         QTest::qWait(500);
         QCOMPARE(mainWindowId(run.Env, run.X.Xdotool), run.Window);
         QVERIFY(run.Program.state() == QProcess::Running);
@@ -480,6 +488,11 @@ private slots:
                  qPrintable(run.Log));
         QVERIFY(run.Program.waitForFinished(EndLimitMs));
         QCOMPARE(run.Program.exitCode(), 0);
+        // The browser process was asked to end and waited for, not left running.
+        run.Log += QString::fromUtf8(run.Program.readAll());
+        const QStringList left =
+            run.Log.split(QLatin1Char('\n')).filter("QProcess: Destroyed while process");
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
     }
 
     // A click into a previewed page gives it the keyboard: the keys typed go into its form field

@@ -5,6 +5,7 @@
 #include "shell/ui/browser/uBrowserView.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +17,11 @@
 #include <unistd.h>
 
 namespace {
+
+// How long the program's end waits for the browser process to end on its own once asked, and
+// then to be reaped once killed.
+constexpr int EndWaitMs = 2000;
+constexpr int KilledWaitMs = 3000;
 
 // The text a view shows once the browser process is gone.
 QString endedNotice(const QString &reason)
@@ -35,20 +41,51 @@ QString failedNotice(const QString &reason)
 
 } // namespace
 
-TBrowserProcess::TBrowserProcess(QObject *parent) : QObject(parent) {}
+TBrowserProcess::TBrowserProcess(QObject *parent) : QObject(parent)
+{
+    // The process is asked to end as the program's loop does, and has the program's own teardown
+    // to end in.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &TBrowserProcess::finish);
+}
 
 TBrowserProcess::~TBrowserProcess()
 {
-    // The process ends on the end of its channel; killed should it linger.
-    if (FChannel)
-        FChannel->Close();
-    if (FProcess) {
+    finish();
+    // Killed should it linger. An earlier process already killed, whose QProcess waits to be
+    // reaped, is reaped here too.
+    if (FProcess)
         FProcess->disconnect(this);
-        FProcess->kill();
+    const QList<QProcess *> processes = findChildren<QProcess *>(Qt::FindDirectChildrenOnly);
+    for (QProcess *process : processes) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        if (process->waitForFinished(int(qMax<qint64>(1, FEnding.remainingTime()))))
+            continue;
+        process->kill();
+        if (process->waitForFinished(KilledWaitMs))
+            continue;
+        // Killed but not yet reaped (a machine under heavy load): Qt's own end of the QProcess
+        // would wait for it up to half a minute. The killed process dies with the program,
+        // which has nothing more to tell of it: its QProcess is let go, held to the end.
+        process->disconnect();
+        process->setParent(nullptr);
+        static auto *unreaped = new QList<QProcess *>;
+        unreaped->append(process);
     }
     for (const QPointer<TBrowserView> &view : std::as_const(FViews))
         if (view)
             view->disconnect(this);
+}
+
+void TBrowserProcess::finish()
+{
+    if (!FEnding.isForever())
+        return;
+    // The process ends on the end of its channel.
+    FEnding.setRemainingTime(EndWaitMs);
+    if (FChannel)
+        FChannel->Close();
 }
 
 QString TBrowserProcess::Program()

@@ -2,6 +2,7 @@
 
 #include "shell/ui/browser/uBrowserEngine.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,8 @@ public:
 
 private:
     void start();
+    // Asks the process to end, at the program's end.
+    void finish();
     // The view's window in the running process, the process started first when need be; false
     // when the process cannot be started (the view then says so).
     bool ready(TBrowserView *view);
@@ -55,6 +58,8 @@ private:
     void viewGone(quint32 id);
 
     QProcess *FProcess = nullptr;
+    // When the process asked to end at the program's end is killed; forever until then.
+    QDeadlineTimer FEnding{QDeadlineTimer::Forever};
     TBrowserChannel *FChannel = nullptr;
     quint64 FGeneration = 0;
     // Why the channel failed, told once the process has ended.
