@@ -264,6 +264,43 @@ private slots:
         QCOMPARE(w.debug->SessionCount(), 1);
     }
 
+    // Replies in an encoding the program does not read fail only their requests: the context's
+    // row says why, and a step whose reply cannot be read still leaves the session at a break.
+    void unknownEncodingFailsOnlyItsRequest()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
+        const auto koi8 = [&e](const QString &command, const QByteArray &attributes) {
+            e.engine.Send("<?xml version=\"1.0\" encoding=\"koi8-r\"?><response " + Ns +
+                          " command=\"" + command.toUtf8() + "\" transaction_id=\"" +
+                          QByteArray::number(e.engine.LastId(command)) + "\" " + attributes + "/>");
+        };
+        // Each time asked for less, then given up with the reason.
+        for (int asked = 0, last = 0; asked < 3; ++asked) {
+            QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId("context_get") > last; }, WaitMs));
+            last = e.engine.LastId("context_get");
+            koi8("context_get", "context=\"0\"");
+        }
+        QTreeView *variables = w.Variables();
+        const QString why = XdebugXmlTree::UnknownEncodingMessage("koi8-r");
+        QTRY_COMPARE_WITH_TIMEOUT(rows(variables->model()), QStringList{"Locals|error|" + why},
+                                  WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        const int names = e.engine.LastId("context_names");
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QVERIFY(e.WaitFor("step_into"));
+        koi8("step_into", "status=\"break\" reason=\"ok\"");
+        QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId("context_names") > names; }, WaitMs));
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QVERIFY(w.Logged(why));
+        QCOMPARE(w.debug->SessionCount(), 1);
+    }
+
     // A packet too long or too wide ends its session with a clear line in the event log; the
     // window goes on painting while it arrives, and a well-behaved engine is served after it.
     void floodsAreRefused_data()
