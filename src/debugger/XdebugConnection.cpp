@@ -193,20 +193,18 @@ void XdebugConnection::drain()
             }
             // A short packet takes less to parse than to hand to a thread and back.
             if (TXdebugDocument document =
-                    XdebugPacketReader::ParsePacket(result.body, &result.error)) {
+                    XdebugPacketReader::ParsePacket(result.body, &result.error))
                 emit packetReceived(document);
-            } else {
-                // Nothing after a broken packet is trusted.
-                m_ended = true;
-                m_stepTimer.stop();
-                emit failed(result.error);
-            }
+            else
+                unreadable(result.body, result.error);
             break;
         case XdebugPacketReader::Result::Refused: {
             int transactionId = 0;
             QString command;
-            if (XdebugPacketReader::ReadRefusedHead(result.body, &transactionId, &command)) {
-                emit refused(transactionId, command, result.error);
+            QString status;
+            if (XdebugPacketReader::ReadRefusedHead(result.body, &transactionId, &command,
+                                                    &status)) {
+                emit refused(transactionId, command, result.error, status);
                 break;
             }
             // Not a packet of the engine's at all.
@@ -242,9 +240,27 @@ XdebugConnection::~XdebugConnection()
     account();
 }
 
+void XdebugConnection::unreadable(const QByteArray &head, const QString &error)
+{
+    int transactionId = 0;
+    QString command;
+    QString status;
+    if (m_reader.SkipsLongPackets() &&
+        XdebugPacketReader::ReadRefusedHead(head.left(XdebugPacketReader::HeadLength),
+                                            &transactionId, &command, &status)) {
+        emit refused(transactionId, command, error, status);
+        return;
+    }
+    // Nothing after a broken packet is trusted.
+    m_ended = true;
+    m_stepTimer.stop();
+    emit failed(error);
+}
+
 void XdebugConnection::parse(QByteArray body)
 {
     m_parsingBytes = body.size();
+    m_parsingHead = body.left(XdebugPacketReader::HeadLength);
     m_parsing = new QFutureWatcher<Parsed>(this);
     connect(m_parsing, &QFutureWatcher<Parsed>::finished, this, &XdebugConnection::parsed);
     QThreadPool *pool = parserPool(body.size() <= SmallPacket);
@@ -263,20 +279,17 @@ void XdebugConnection::parsed()
     m_parsing->deleteLater();
     m_parsing = nullptr;
     m_parsingBytes = 0;
+    const QByteArray head = std::exchange(m_parsingHead, QByteArray());
     account();
     if (m_ended)
         return;
-    if (!result.document) {
-        // Nothing after a broken packet is trusted.
-        m_ended = true;
-        m_stepTimer.stop();
-        emit failed(result.error);
-        return;
-    }
     // Its receiver may run a nested event loop: the packets after it wait until it has returned.
     QPointer<XdebugConnection> alive(this);
     m_draining = true;
-    emit packetReceived(result.document);
+    if (result.document)
+        emit packetReceived(result.document);
+    else
+        unreadable(head, result.error);
     if (!alive)
         return;
     m_draining = false;

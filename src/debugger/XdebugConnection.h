@@ -16,7 +16,8 @@ class TXdebugRequest;
 // socket's data goes through a packet reader, each packet comes out as packetReceived, a
 // broken or stalled stream as failed (once, after which nothing more is read), a connection
 // the engine closed between packets as closed. Once long packets are read past, such a packet
-// comes out as refused, in its place among the others, and the connection goes on.
+// comes out as refused, in its place among the others, and the connection goes on; so does a
+// packet that cannot be parsed, whose reason fails only the request it answers.
 //
 // The socket's handlers only take the bytes in and schedule a drain from the event loop, so
 // whatever a receiver of a packet does (a dialog, a nested event loop, slow work) the socket
@@ -56,9 +57,12 @@ public:
 signals:
     void packetReceived(const TXdebugDocument &document);
     void failed(const QString &message);
-    // A packet too long to keep, read past: the transaction id and command its head names (0 and
-    // empty when it names none), and why it was not read.
-    void refused(int transactionId, const QString &command, const QString &message);
+    // A packet too long to keep, read past, or one read whole that cannot be parsed (its encoding
+    // unknown, past a limit of the tree, no well-formed XML) once long packets are read past: the
+    // transaction id, command and status its head names (0 and empty when it names none), and
+    // why it was not read.
+    void refused(int transactionId, const QString &command, const QString &message,
+                 const QString &status);
     void closed();
 
 private:
@@ -68,6 +72,10 @@ private:
     void drain();
     void parse(QByteArray body);
     void parsed();
+    // A packet that cannot be parsed: only the request it answers fails once the engine is known
+    // (its head names a packet of the engine's); before, or when it is no such packet, the
+    // stream is broken.
+    void unreadable(const QByteArray &head, const QString &error);
     // Brings the shared count up to what this connection holds now.
     void account();
     static void wakeReaders();
@@ -89,6 +97,8 @@ private:
     qint64 m_held = 0;
     qint64 m_bytesRead = 0;
     qint64 m_parsingBytes = 0;
+    // The head of the body being parsed, for a refusal to name its request.
+    QByteArray m_parsingHead;
     bool m_waitingToRead = false;
     bool m_longReader = false;
     bool m_resumed = false;

@@ -3,6 +3,7 @@
 #include "debugger/dbgp/xmlXdebug_eval.h"
 #include "debugger/dbgp/xmlXdebug_response.h"
 #include "debugger/dbgp/xmlXdebug_stream.h"
+#include "shell/document/uFileNames.h"
 
 TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDocument &document)
 {
@@ -18,7 +19,7 @@ TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDo
         const IXMLErrorType error = GetEvalResponse(document).Error();
         if (!error.IsNull()) {
             result.HasError = true;
-            result.ErrorMessage = error.Message();
+            result.ErrorMessage = ShownFileName(error.Message());
             try {
                 result.ErrorCode = error.Code();
             } catch (const EXdebugConvertError &) {
@@ -40,7 +41,8 @@ TXdebugDispatch XdebugDispatchPacket(TXdebugRequestQueue &queue, const TXdebugDo
                 result.BreakFilename = message.Filename();
                 result.BreakLineno = message.Lineno();
                 result.ExceptionType = message.Exception();
-                result.ExceptionMessage = message.Text();
+                // PHP's bytes: those that are not UTF-8 are shown as "\xE9".
+                result.ExceptionMessage = ShownFileName(message.Text());
             }
         }
     } else if (name == QLatin1String("stream")) {

@@ -113,10 +113,12 @@ QString XdebugPacketReader::TooManyAttributesMessage()
 }
 
 bool XdebugPacketReader::ReadRefusedHead(const QByteArray &head, int *transactionId,
-                                         QString *command)
+                                         QString *command, QString *status)
 {
     *transactionId = 0;
     command->clear();
+    if (status)
+        status->clear();
     // The root element's start tag, after the declaration and any comments.
     qsizetype at = 0;
     for (;;) {
@@ -165,6 +167,8 @@ bool XdebugPacketReader::ReadRefusedHead(const QByteArray &head, int *transactio
     };
     *transactionId = attribute("transaction_id").toInt();
     *command = QString::fromUtf8(attribute("command"));
+    if (status)
+        *status = QString::fromLatin1(attribute("status"));
     // The script's output answers no command.
     if (command->isEmpty() && tag.startsWith("<stream"))
         *command = QStringLiteral("stream");
@@ -271,7 +275,6 @@ TXdebugDocument XdebugPacketReader::ParsePacket(const QByteArray &body, QString 
             *error = refused;
         return nullptr;
     }
-    // The engine declares iso-8859-1 but writes UTF-8: the tree reads UTF-8 whatever is declared.
     TXdebugDocument document =
         XdebugXmlTree::Parse(body, XdebugXmlTree::Limits(), &refused, cancelled);
     if (!document && error)

@@ -53,6 +53,7 @@ public:
 
     // Long packets are read past instead of breaking the stream (set once the engine is known).
     void SetSkipLongPackets(bool skip) { m_skipLong = skip; }
+    bool SkipsLongPackets() const { return m_skipLong; }
 
     void Append(const QByteArray &bytes);
     // The peer closed the connection: a packet cut short becomes an error.
@@ -70,7 +71,8 @@ public:
     // The bytes of packets taken in and not yet read out.
     qsizetype HeldBytes() const;
 
-    // Parses one packet body as UTF-8 XML (whatever encoding its declaration names).
+    // Parses one packet body as XML, as its declaration says (XdebugXmlTree::Parse): a body
+    // declared iso-8859-1, as the engine declares them all, is read as PHP's bytes.
     // Once cancelled answers true (it is asked now and then) the parse ends, without a document.
     static TXdebugDocument ParsePacket(const QByteArray &body, QString *error,
                                        const std::function<bool()> &cancelled = {});
@@ -79,10 +81,11 @@ public:
     static QString InvalidStreamMessage();
     static QString TooLongMessage(const QByteArray &declaredLength);
     static QString TooManyAttributesMessage();
-    // The transaction id and command a refused packet's head names (0 and empty when it names
-    // none; "stream" for the script's output); false when the head is no DBGp packet at all (not
-    // a response or stream element).
-    static bool ReadRefusedHead(const QByteArray &head, int *transactionId, QString *command);
+    // The transaction id, command and status a refused packet's head names (0 and empty when it
+    // names none; "stream" for the script's output); false when the head is no DBGp packet at all
+    // (not a response or stream element).
+    static bool ReadRefusedHead(const QByteArray &head, int *transactionId, QString *command,
+                                QString *status = nullptr);
 
 private:
     enum class Step

@@ -1,6 +1,7 @@
 #include "debugger/XdebugPropertyTree.h"
 
 #include "debugger/uXdebugTypes.h"
+#include "shell/document/uFileNames.h"
 
 #include <QCoreApplication>
 
@@ -78,7 +79,8 @@ TPropertyDataNode dataOf(const IXMLPropertyType &property)
     TPropertyDataNode data;
     const QString fullname = property.Fullname();
     data.Fullname = fullname;
-    data.Name = fullname.isEmpty() ? property.Name() : fullname;
+    // Shown so that no two names look alike, whatever bytes they hold; the full name keeps them.
+    data.Name = ShownByteName(fullname.isEmpty() ? property.Name() : fullname);
     const QString classname = property.Classname();
     data.Type = classname.isEmpty() ? property.Type() : QStringLiteral("class ") + classname;
     if (!property.Children() && property.HasTextNode()) {

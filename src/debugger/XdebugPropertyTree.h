@@ -10,10 +10,13 @@
 // What one row of a variable tree shows: name, type, value.
 struct TPropertyDataNode
 {
+    // Shown as ShownByteName shows an engine's name: bytes that are not UTF-8 as "\xE9", "\" as
+    // "\\".
     QString Name;
     QString Type;
     QString Value;
-    // The name the engine reads the variable back by; empty when it sent none.
+    // The name the engine reads the variable back by, its bytes as it sent them; empty when it
+    // sent none.
     QString Fullname{};
     // A string the engine sent cut: its whole length in bytes; -1 when the value is whole.
     qint64 CutSize = -1;
@@ -67,11 +70,12 @@ private:
 };
 
 // Adds a row for the property (and, when it has children, rows for everything nested in it, to
-// any depth the reply holds) and returns it. Name: fullname, else name. Type: "class " and the
-// classname, else type. Value: empty for a property with children, else the text, base64-decoded
-// when the encoding is "base64" (empty when that text is no valid base64); its size, when longer
-// than the text, marks it cut. A property with fewer nested rows than its numchildren gets a last
-// row "… N more" for the rest (Missing N, NextPage the page that follows those shown).
+// any depth the reply holds) and returns it. Name: fullname, else name, as ShownByteName shows it.
+// Type: "class " and the classname, else type. Value: empty for a property with children, else the
+// text, base64-decoded when the encoding is "base64" (empty when that text is no valid base64); its
+// size, when longer than the text, marks it cut. A property with fewer nested rows than its
+// numchildren gets a last row "… N more" for the rest (Missing N, NextPage the page that follows
+// those shown).
 TPropertyTreeNode *AddPropertyNode(TPropertyTree &tree, TPropertyTreeNode *parent,
                                    const IXMLPropertyType &property);
 // Adds a row for each property nested in property, under node, in document order, after the

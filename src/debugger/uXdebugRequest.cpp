@@ -1,6 +1,7 @@
 #include "debugger/uXdebugRequest.h"
 
 #include "debugger/uXdebugTypes.h"
+#include "shell/document/uFileNames.h"
 
 #include <algorithm>
 
@@ -49,10 +50,12 @@ QByteArray BuildCommandLine(const TXdebugRequest &request)
 {
     QString text = request.Command() + request.Options();
     text.remove(QChar(0));
-    QByteArray line = text.toUtf8();
+    // Names the engine sent hold their bytes that are not UTF-8 as a file name does: they go
+    // back as those bytes.
+    QByteArray line = FileNameBytes(text);
     if (!request.Data().isEmpty()) {
         line += " -- ";
-        line += EncodeBase64(request.Data().toUtf8());
+        line += EncodeBase64(FileNameBytes(request.Data()));
     }
     line += '\0';
     return line;

@@ -67,9 +67,10 @@ private:
 
 using TXdebugRequestPtr = std::shared_ptr<TXdebugRequest>;
 
-// The bytes sent for a request: name, options, " -- " and the data as base64 of its UTF-8 when
-// there is data, then one NUL. A NUL inside the text would end the command early, so NUL
-// characters are left out.
+// The bytes sent for a request: name, options, " -- " and the data as base64 of its bytes when
+// there is data, then one NUL; text as UTF-8, and each byte a name of the engine's held as a
+// file name holds it (not UTF-8) as that byte. A NUL inside the text would end the command early,
+// so NUL characters are left out.
 QByteArray BuildCommandLine(const TXdebugRequest &request);
 
 // A session's requests: pending (not sent yet, in queue order), sent (waiting for a reply) and,

@@ -7,6 +7,7 @@
 #include "debugger/dbgp/xmlXdebug_init.h"
 #include "debugger/dbgp/xmlXdebug_response.h"
 #include "debugger/uXdebugSessions.h"
+#include "shell/document/uFileNames.h"
 
 #include <QTcpSocket>
 
@@ -132,7 +133,7 @@ void TXdebugSessionThread::EndSilent(const QString &reason)
 }
 
 void TXdebugSessionThread::packetRefused(int transactionId, const QString &command,
-                                         const QString &reason)
+                                         const QString &reason, const QString &status)
 {
     if (FFinished)
         return;
@@ -144,6 +145,18 @@ void TXdebugSessionThread::packetRefused(int transactionId, const QString &comma
     else
         reportError({TXdebugRequestError::Other, request ? request->Command() : command, 0,
                      QString(), 0, reason});
+    if (FFinished)
+        return;
+    if (const std::optional<TXdebugSessionState> state = XdebugSessionStateFromName(status)) {
+        // A break whose place cannot be read is a break at no known place.
+        if (*state == TXdebugSessionState::Break) {
+            FExceptionType.clear();
+            FExceptionMessage.clear();
+        }
+        SetState(*state);
+        if (!FFinished && FState == TXdebugSessionState::Stopped)
+            finish(QString());
+    }
 }
 
 TXdebugRequest::TRefusedHandler TXdebugSessionThread::refusedAs(TXdebugRequestError::Kind purpose,
@@ -368,44 +381,61 @@ void TXdebugSessionThread::ContextNamesReply(TXdebugRequest &r, const TXdebugDoc
         return;
     const IXMLResponseContextNamesType names = GetContextNamesResponse(reply);
     for (const IXMLContextType &context : names.Contexts())
-        queueContext(context.Id(), FShallowContexts.contains(context.Id()));
+        queueContext(context.Id(), FContextLevels.value(context.Id(), ContextLevel::Whole));
     emit FRegistry->OnContextNames(names);
 }
 
-void TXdebugSessionThread::queueContext(int contextId, bool shallow)
+void TXdebugSessionThread::queueContext(int contextId, ContextLevel level)
 {
     auto get = option(request(QStringLiteral("context_get")), QStringLiteral("c"),
                       QString::number(contextId));
-    get->SetReplyHandler([this, contextId](TXdebugRequest &, const TXdebugDocument &reply) {
-        ContextReply(reply, contextId);
+    const QString cut =
+        level == ContextLevel::NoChildren ? FContextCuts.value(contextId) : QString();
+    get->SetReplyHandler([this, contextId, cut](TXdebugRequest &, const TXdebugDocument &reply) {
+        ContextReply(reply, contextId, cut);
     });
-    if (shallow) {
+    if (level == ContextLevel::NoChildren) {
+        // Even the variables alone do not fit: the context says why.
         get->SetRefusedHandler(refusedAs(TXdebugRequestError::Context, QString::number(contextId)));
-        queueShallow(std::move(get));
+        queueShallow(std::move(get), false);
         return;
     }
-    // Too long whole: the variables again, one level deep, their children coming when opened;
-    // at the breaks after, at once (the engine's work on such a reply takes seconds).
-    get->SetRefusedHandler([this, contextId](TXdebugRequest &r, const QString &reason) {
+    // Too long: the variables again, asking less, their children coming when opened; at the
+    // breaks after, at once (the engine's work on such a reply takes seconds).
+    const ContextLevel next =
+        level == ContextLevel::Whole ? ContextLevel::OneLevel : ContextLevel::NoChildren;
+    get->SetRefusedHandler([this, contextId, next](TXdebugRequest &r, const QString &reason) {
         reportError({TXdebugRequestError::Other, r.Command(), 0, QString(), 0, reason});
-        FShallowContexts.insert(contextId);
-        queueContext(contextId, true);
+        FContextLevels.insert(contextId, next);
+        if (next == ContextLevel::NoChildren)
+            FContextCuts.insert(contextId,
+                                tr("Not read with the other variables: %1 Opened, it is read "
+                                   "alone.")
+                                    .arg(reason));
+        queueContext(contextId, next);
     });
-    QueueRequest(std::move(get), true);
+    if (level == ContextLevel::OneLevel)
+        queueShallow(std::move(get));
+    else
+        QueueRequest(std::move(get), true);
 }
 
-void TXdebugSessionThread::queueShallow(std::unique_ptr<TXdebugRequest> get)
+void TXdebugSessionThread::queueShallow(std::unique_ptr<TXdebugRequest> get, bool withChildren)
 {
-    // The setting is the session's: both changes go out whatever a break drops between them.
-    const auto depth = [this](int value) {
+    // The settings are the session's: both changes go out whatever a break drops between them.
+    const auto feature = [this](const char *name, int value) {
         QueueRequest(option(option(request(QStringLiteral("feature_set")), QStringLiteral("n"),
-                                   QStringLiteral("max_depth")),
+                                   QLatin1String(name)),
                             QStringLiteral("v"), QString::number(value)),
                      false);
     };
-    depth(1);
+    feature("max_depth", 1);
+    if (!withChildren)
+        feature("max_children", 0);
     QueueRequest(std::move(get), true);
-    depth(FRegistry->Xdebug_MaxDepth);
+    if (!withChildren)
+        feature("max_children", FRegistry->Xdebug_MaxChildren);
+    feature("max_depth", FRegistry->Xdebug_MaxDepth);
 }
 
 int TXdebugSessionThread::QueuePropertyPage(int contextId, const QString &fullname, int page)
@@ -428,13 +458,14 @@ void TXdebugSessionThread::PropertyReply(TXdebugRequest &r, const TXdebugDocumen
     emit FRegistry->OnProperty(r.TransactionId(), GetEvalResponse(reply).Property());
 }
 
-void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contextId)
+void TXdebugSessionThread::ContextReply(const TXdebugDocument &reply, int contextId,
+                                        const QString &cut)
 {
     // At a break after the script's end (an uncaught exception) the engine has no frame.
     if (reportReplyError(TXdebugRequestError::Context, QStringLiteral("context_get"), reply, 0,
                          QString::number(contextId)))
         return;
-    emit FRegistry->OnContext(GetContextResponse(reply));
+    emit FRegistry->OnContext(GetContextResponse(reply), cut);
 }
 
 std::unique_ptr<TXdebugRequest>
@@ -484,7 +515,7 @@ bool TXdebugSessionThread::reportReplyError(TXdebugRequestError::Kind purpose,
     } catch (const EXdebugConvertError &) {
         // The message says enough.
     }
-    reportError({purpose, command, transactionId, subject, code, error.Message()});
+    reportError({purpose, command, transactionId, subject, code, ShownFileName(error.Message())});
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "debugger/uXdebugSessions.h"
 #include "debugger/uXdebugTypes.h"
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -67,15 +67,27 @@ private:
     void packetReceived(const TXdebugDocument &document);
     // The engine spoke after its init packet: no longer bounded as a silent connection.
     void answered();
-    // A reply too long to read: only the request it answers fails.
-    void packetRefused(int transactionId, const QString &command, const QString &reason);
+    // A reply too long or unfit to read: only the request it answers fails; the status its head
+    // names still sets the session's state, so a continuation whose break cannot be read still
+    // leaves the session at a break.
+    void packetRefused(int transactionId, const QString &command, const QString &reason,
+                       const QString &status);
     // A request whose reply was refused reports the reason as an error of that purpose, under
     // its (reported) transaction id, subject being the watch's expression.
     TXdebugRequest::TRefusedHandler refusedAs(TXdebugRequestError::Kind purpose,
                                               const QString &subject = QString());
-    // Queues the requests between a pair of max_depth settings, depth one then the usual one.
-    void queueShallow(std::unique_ptr<TXdebugRequest> get);
-    void queueContext(int contextId, bool shallow);
+    // Queues the request between a pair of max_depth settings, depth one then the usual one;
+    // without children, between a pair of max_children settings as well, none then the usual.
+    void queueShallow(std::unique_ptr<TXdebugRequest> get, bool withChildren = true);
+    // How much of a context is asked at once: each level asks less when the one before came
+    // over the bound of a reply.
+    enum class ContextLevel
+    {
+        Whole,      // every level the session asks for
+        OneLevel,   // the variables and their children
+        NoChildren, // the variables alone, their children read when opened
+    };
+    void queueContext(int contextId, ContextLevel level);
     void readInit(const TXdebugDocument &document);
     void QueueFeatures();
     void DispatchPacket(const TXdebugDocument &document);
@@ -90,7 +102,7 @@ private:
 
     void StackReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void ContextNamesReply(TXdebugRequest &request, const TXdebugDocument &reply);
-    void ContextReply(const TXdebugDocument &reply, int contextId);
+    void ContextReply(const TXdebugDocument &reply, int contextId, const QString &cut = {});
     void PropertyReply(TXdebugRequest &request, const TXdebugDocument &reply);
     void WatchReply(TXdebugRequest &request, const TXdebugDocument &reply,
                     const QString &expression);
@@ -138,6 +150,8 @@ private:
     int FBreakLine = 0;
     QString FExceptionType;
     QString FExceptionMessage;
-    // The contexts whose variables came too long whole: asked for one level deep.
-    QSet<int> FShallowContexts;
+    // The contexts whose variables came too long whole: how they are asked from then on, and
+    // why.
+    QHash<int, ContextLevel> FContextLevels;
+    QHash<int, QString> FContextCuts;
 };

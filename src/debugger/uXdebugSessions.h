@@ -138,7 +138,10 @@ signals:
     void OnProperty(int ATransactionID, const IXMLPropertyType &AProperty);
     void OnCallStack(const IXMLResponseStackType &ACallStack);
     void OnContextNames(const IXMLResponseContextNamesType &AContextNames);
-    void OnContext(const IXMLResponseContextType &AContext);
+    // The variables of a context; when they came over the bound of a reply even one level deep,
+    // the context is asked without children, and ACut says why its variables show none until
+    // opened.
+    void OnContext(const IXMLResponseContextType &AContext, const QString &ACut);
     // A null property clears the watch values; otherwise the value of the watch with that
     // expression.
     void OnWatches(const IXMLPropertyType *AProperty, const QString &AExpression);

@@ -12,6 +12,7 @@
 #include "debugger/dbgp/xmlXdebug_stream.h"
 #include "debugger/uXdebugRequest.h"
 #include "debugger/uXdebugTypes.h"
+#include "shell/document/uFileNames.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -505,7 +506,8 @@ private slots:
     void damagedStreams()
     {
         // A valid exchange with bytes overwritten at random, delivered in random pieces: every
-        // packet either reads whole or ends the stream with one of the two messages, and the
+        // packet either reads whole or ends the stream with one of the two messages (or, its
+        // declaration damaged, names the encoding it does not read), and the
         // bindings read whatever document came through.
         const QByteArray clean =
             frame(reply("command=\"context_get\" transaction_id=\"6\" context=\"0\"",
@@ -536,7 +538,9 @@ private slots:
                 }
                 QVERIFY(result.kind != XdebugPacketReader::Result::NeedMore);
                 if (result.kind == XdebugPacketReader::Result::Error)
-                    QVERIFY2(messages.contains(result.error), qPrintable(result.error));
+                    QVERIFY2(messages.contains(result.error) ||
+                                 result.error.contains("which the program does not read"),
+                             qPrintable(result.error));
                 break;
             }
         }
@@ -780,6 +784,147 @@ private slots:
             QStringLiteral("command=\"context_get\" transaction_id=\"1\" context=\"0\""),
             QStringLiteral("<property name=\"$größe\" type=\"int\"><![CDATA[3]]></property>")));
         QCOMPARE(GetContextResponse(doc).Property(0).Name(), QStringLiteral("$größe"));
+    }
+
+    // Names, full names and messages are PHP's bytes in a document the engine declares
+    // iso-8859-1: each name keeps its bytes (and goes back as them in a command), shows as text
+    // where it is UTF-8 and escaped where not, and no two names show alike.
+    void namesKeepTheirBytes()
+    {
+        const auto xmlAttribute = [](const QByteArray &raw) {
+            QByteArray out;
+            for (const char c : raw) {
+                switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                case '\'':
+                    out += "&#39;";
+                    break;
+                case '\n':
+                    out += "&#10;";
+                    break;
+                case '\r':
+                    out += "&#13;";
+                    break;
+                default:
+                    out += c;
+                }
+            }
+            return out;
+        };
+        QByteArray everyByte;
+        QString everyByteShown;
+        for (int b = 1; b < 256; ++b) {
+            everyByte += char(b);
+            // In this order no byte of 0x80 or more is part of a UTF-8 character.
+            everyByteShown += b >= 0x80   ? "\\x" + QString::number(b, 16).toUpper()
+                              : b == '\\' ? QStringLiteral("\\\\")
+                                          : QString(QChar(b));
+        }
+        const QList<std::pair<QByteArray, QString>> names{
+            {everyByte, everyByteShown},
+            {"caf\xC3\xA9", QStringLiteral("café")},
+            {"caf\xE9", QStringLiteral("caf\\xE9")},
+            {"caf\\xE9", QStringLiteral("caf\\\\xE9")},
+            {"a\tb\nc\x01", QStringLiteral("a\tb\nc\x01")},
+        };
+        QByteArray inner;
+        for (const auto &[raw, shown] : names)
+            inner += "<property name=\"" + xmlAttribute(raw) + "\" fullname=\"" +
+                     xmlAttribute(raw) + "\" type=\"int\"><![CDATA[1]]></property>";
+        const TXdebugDocument doc = parse(
+            QByteArray(Head) + "<response " + Ns +
+            " command=\"context_get\" transaction_id=\"1\" context=\"0\">" + inner + "</response>");
+        QVERIFY(doc);
+        const IXMLResponseContextType context = GetContextResponse(doc);
+        QCOMPARE(context.Count(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const auto &[raw, shown] = names[i];
+            const IXMLPropertyType property = context.Property(i);
+            QCOMPARE(FileNameBytes(property.Name()), raw);
+            TPropertyTree tree;
+            QCOMPARE(AddPropertyNode(tree, nullptr, property)->Data.Name, shown);
+            // Fetched, and evaluated, by its own bytes.
+            TXdebugRequest get("property_get", 4);
+            get.AddOption("n", property.Fullname());
+            const bool quoted = std::any_of(raw.begin(), raw.end(),
+                                            [](char c) { return uchar(c) <= 32 || c == '"'; });
+            QByteArray value = raw;
+            if (quoted)
+                value = '"' + value.replace("\\", "\\\\").replace("\"", "\\\"") + '"';
+            QCOMPARE(BuildCommandLine(get), "property_get -i 4 -n " + value + '\0');
+            TXdebugRequest eval("eval", 5);
+            eval.SetData(property.Fullname());
+            QCOMPARE(BuildCommandLine(eval), "eval -i 5 -- " + raw.toBase64() + '\0');
+        }
+
+        // An exception's message and an error's message show their bytes escaped.
+        TXdebugRequestQueue queue;
+        const TXdebugDispatch d = XdebugDispatchPacket(
+            queue, parse(QByteArray(Head) + "<response " + Ns +
+                         " command=\"run\" transaction_id=\"2\" status=\"break\" reason=\"ok\">"
+                         "<xdebug:message filename=\"file:///srv/a.php\" lineno=\"3\" "
+                         "exception=\"Exception\"><![CDATA[caf\xE9 <\x01> a\\b]]></xdebug:message>"
+                         "<error code=\"5\"><message><![CDATA[no caf\xE9]]></message></error>"
+                         "</response>"));
+        QCOMPARE(d.ExceptionMessage, QStringLiteral("caf\\xE9 <\x01> a\\b"));
+        QCOMPARE(d.ErrorMessage, QStringLiteral("no caf\\xE9"));
+    }
+
+    // A reply that cannot be read (an encoding the program does not know, bytes its declared
+    // UTF-8 does not hold, more than a million elements and texts) fails only the request it
+    // answers, under its id and status; the packets after it are read.
+    void unreadableRepliesFailTheirRequest()
+    {
+        QByteArray nodes = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><response " +
+                           QByteArray(Ns) + " command=\"context_get\" transaction_id=\"7\">";
+        for (int i = 0; i < 500001; ++i)
+            nodes += "<p a=\"1\"/>";
+        nodes += "</response>";
+        const QByteArray stream =
+            frame("<?xml version=\"1.0\" encoding=\"koi8-r\"?><response " + QByteArray(Ns) +
+                  " command=\"step_over\" transaction_id=\"5\" status=\"break\"/>") +
+            frame("<?xml version=\"1.0\" encoding=\"UTF-8\"?><response " + QByteArray(Ns) +
+                  " command=\"eval\" transaction_id=\"6\"><property><![CDATA[" +
+                  QByteArray(10000, 'v') + "\xE9]]></property></response>") +
+            frame(nodes) + frame("<response " + QByteArray(Ns) + " transaction_id=\"8\"/>");
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket engine;
+        engine.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(server.waitForNewConnection(10000));
+        XdebugConnection connection(server.nextPendingConnection());
+        connection.SetSkipLongPackets(true);
+        QStringList got;
+        connect(&connection, &XdebugConnection::packetReceived, [&](const TXdebugDocument &doc) {
+            got << "packet " + XdebugRootElement(doc).Attribute("transaction_id");
+        });
+        connect(
+            &connection, &XdebugConnection::refused,
+            [&](int id, const QString &command, const QString &message, const QString &status) {
+                got << QStringLiteral("refused %1 %2 %3: %4").arg(id).arg(command, status, message);
+            });
+        connect(&connection, &XdebugConnection::failed, [&](const QString &m) { got << m; });
+        QVERIFY(engine.waitForConnected(10000));
+        engine.write(stream);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            got,
+            (QStringList{"refused 5 step_over break: " +
+                             XdebugXmlTree::UnknownEncodingMessage("koi8-r"),
+                         "refused 6 eval : " + XdebugPacketReader::InvalidStreamMessage(),
+                         "refused 7 context_get : " + XdebugXmlTree::TooManyNodesMessage(1000000),
+                         "packet 8"}),
+            20000);
     }
 
     void initPacket()

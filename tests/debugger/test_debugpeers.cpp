@@ -7,6 +7,7 @@
 #include "app/document/MainCldPreview.h"
 #include "app/mainform/Main.h"
 #include "app/mainform/MainAssembly.h"
+#include "debugger/dbgp/XdebugXmlTree.h"
 #include "debugger/uXdebugServer.h"
 #include "debugger/uXdebugSessions.h"
 #include "debugger/uXdebugTypes.h"
@@ -263,6 +264,43 @@ private slots:
         QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
         QTest::keyClick(&w.form, Qt::Key_F7);
         QVERIFY(e.WaitFor("step_into"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+    }
+
+    // Replies in an encoding the program does not read fail only their requests: the context's
+    // row says why, and a step whose reply cannot be read still leaves the session at a break.
+    void unknownEncodingFailsOnlyItsRequest()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        EngineAtBreak e(w.Port());
+        QVERIFY(e.WaitFor("context_names"));
+        e.Reply("context_names", "", "<context name=\"Locals\" id=\"0\"/>");
+        const auto koi8 = [&e](const QString &command, const QByteArray &attributes) {
+            e.engine.Send("<?xml version=\"1.0\" encoding=\"koi8-r\"?><response " + Ns +
+                          " command=\"" + command.toUtf8() + "\" transaction_id=\"" +
+                          QByteArray::number(e.engine.LastId(command)) + "\" " + attributes + "/>");
+        };
+        // Each time asked for less, then given up with the reason.
+        for (int asked = 0, last = 0; asked < 3; ++asked) {
+            QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId("context_get") > last; }, WaitMs));
+            last = e.engine.LastId("context_get");
+            koi8("context_get", "context=\"0\"");
+        }
+        QTreeView *variables = w.Variables();
+        const QString why = XdebugXmlTree::UnknownEncodingMessage("koi8-r");
+        QTRY_COMPARE_WITH_TIMEOUT(rows(variables->model()), QStringList{"Locals|error|" + why},
+                                  WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        const int names = e.engine.LastId("context_names");
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QVERIFY(e.WaitFor("step_into"));
+        koi8("step_into", "status=\"break\" reason=\"ok\"");
+        QVERIFY(QTest::qWaitFor([&] { return e.engine.LastId("context_names") > names; }, WaitMs));
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QVERIFY(w.Logged(why));
         QCOMPARE(w.debug->SessionCount(), 1);
     }
 
@@ -959,6 +997,148 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             findRow(model, "$after").isValid() && findRow(model, "Superglobals").isValid(), 60000);
         QCOMPARE(findRow(model, "$after").siblingAtColumn(2).data().toString(), QString("1"));
+        QCOMPARE(w.debug->SessionCount(), 1);
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // With the real engine: keys that are PHP's bytes, not UTF-8, show escaped beside the UTF-8
+    // key that looks alike; Enter on the "more" row of the Latin-1 one fetches its next page by
+    // its own bytes; F7 steps.
+    void latin1KeysAtBreak()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        const QString script = writeScript(dir, "<?php\n"
+                                                "$keys = [\"caf\\xE9\" => range(1, 300),\n"
+                                                "         \"caf\\xC3\\xA9\" => 2];\n"
+                                                "xdebug_break();\n"
+                                                "$after = 1;\n"
+                                                "$done = 2;\n");
+        PhpCgi php(w.Port(), script);
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        const QString latin1 = "$keys[\"caf\\xE9\"]";
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, latin1).isValid(), WaitMs);
+        QCOMPARE(findRow(model, QStringLiteral("$keys[\"café\"]")).siblingAtColumn(2).data(),
+                 QVariant("2"));
+        const QModelIndex keyed = findRow(model, latin1);
+        QCOMPARE(model->rowCount(keyed), 257);
+        const QModelIndex more = model->index(256, 0, keyed);
+        QCOMPARE(more.data().toString(), QStringLiteral("\u2026 44 more"));
+
+        variables->setFocus();
+        variables->setCurrentIndex(more);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(keyed), 300, WaitMs);
+        QCOMPARE(rows(model, keyed).last(), latin1 + "[299]|int|300");
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 6, WaitMs);
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // With the real engine: an exception whose message holds a byte that is not UTF-8 stops the
+    // script; the warning shows the message with the byte escaped and the session stays.
+    void latin1ExceptionMessage()
+    {
+        TModalReply reply(press(QMessageBox::Ok));
+        Window w;
+        QVERIFY(w.Listen());
+        QTemporaryDir dir;
+        const QString script =
+            writeScript(dir, "<?php\n"
+                             "$x = 1;\n"
+                             "throw new RuntimeException(\"caf\\xE9 closed\");\n");
+        PhpCgi php(w.Port(), script);
+        QTRY_COMPARE_WITH_TIMEOUT(reply.Seen, 1, WaitMs);
+        QVERIFY2(reply.Texts.value(0).contains("caf\\xE9 closed"),
+                 qPrintable(reply.Texts.value(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 3, WaitMs);
+        QCOMPARE(w.debug->SessionCount(), 1);
+        QVERIFY(w.debug->Action(cmd::acDebugStepInto)->isEnabled());
+        QVERIFY(!w.Logged("Invalid response stream!"));
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // With the real engine: three tables of 256 x 256 integers and one of 256 x 32, fewer than
+    // 16 MB but more than a million elements and texts, come one level deep, and F7 steps.
+    void millionNodesAtBreak()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        const QString script = writeScript(dir, "<?php\n"
+                                                "$square = array_fill(0, 256, range(1, 256));\n"
+                                                "$t1 = $square; $t2 = $square; $t3 = $square;\n"
+                                                "$t4 = array_fill(0, 256, range(1, 32));\n"
+                                                "unset($square);\n"
+                                                "xdebug_break();\n"
+                                                "$after = 1;\n"
+                                                "$done = 2;\n");
+        PhpCgi php(w.Port(), script);
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$t4").isValid(), 60000);
+        for (const char *table : {"$t1", "$t2", "$t3", "$t4"})
+            QCOMPARE(model->rowCount(findRow(model, table)), 256);
+        QVERIFY(w.Logged(XdebugXmlTree::TooManyNodesMessage(1000000)));
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 8, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$after").isValid(), 60000);
+        QCOMPARE(w.debug->SessionCount(), 1);
+        w.debug->Action(cmd::acDebugStop)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);
+    }
+
+    // With the real engine: 14 arrays of 256 strings of 5 kB are over 16 MB even one level
+    // deep; the variables come without their children, $small among them, and each array says
+    // why its children are not shown; opened, its children come.
+    void contextOverTheBoundOneLevelDeep()
+    {
+        TModalReply unexpected;
+        Window w;
+        QVERIFY(w.Listen());
+        TMainAssembly::DebugCommands(w.form)->frmXdebugContextVariables()->show();
+        QTemporaryDir dir;
+        QByteArray text = "<?php\n$s = str_repeat('x', 5120);\n";
+        for (int i = 1; i <= 14; ++i)
+            text += "$big" + QByteArray::number(i) + " = array_fill(0, 256, $s);\n";
+        text += "$small = 7;\nxdebug_break();\n$after = 1;\n$done = 2;\n";
+        const QString script = writeScript(dir, text);
+        PhpCgi php(w.Port(), script);
+        QTreeView *variables = w.Variables();
+        const QAbstractItemModel *model = variables->model();
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(model, "$small").isValid(), 60000);
+        QCOMPARE(findRow(model, "$small").siblingAtColumn(2).data(), QVariant("7"));
+        const QModelIndex big = findRow(model, "$big3");
+        QCOMPARE(model->rowCount(big), 1);
+        const QModelIndex more = model->index(0, 0, big);
+        QCOMPARE(more.data().toString(), QStringLiteral("\u2026 256 more"));
+        const QString why = more.siblingAtColumn(2).data().toString();
+        QVERIFY2(why.contains("Not read with the other variables") &&
+                     why.contains("packets above 16 MB are refused"),
+                 qPrintable(why));
+        QCOMPARE(w.debug->SessionCount(), 1);
+
+        variables->setFocus();
+        variables->setCurrentIndex(more);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(big), 256, WaitMs);
+        QVERIFY(model->index(0, 2, big).data().toString().startsWith("[cut, 5120 bytes in all]"));
+
+        QTest::keyClick(&w.form, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(w.debug->ExecutionPointLine, 20, 60000);
         QCOMPARE(w.debug->SessionCount(), 1);
         w.debug->Action(cmd::acDebugStop)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w.debug->SessionCount(), 0, WaitMs);

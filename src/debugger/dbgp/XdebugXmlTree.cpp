@@ -1,8 +1,12 @@
 #include "debugger/dbgp/XdebugXmlTree.h"
 
+#include "shell/document/uFileNames.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,17 +51,141 @@ private:
     int m_next = 0;
 };
 
-// The body without its XML declaration: read as bytes, the rest is UTF-8 by default, which is
-// what the engine writes whatever it declares.
-QByteArrayView withoutDeclaration(const QByteArray &utf8)
+// Control characters XML does not allow, and blanks a parser would turn into spaces inside an
+// attribute's value, stand for their bytes as these characters while the markup is parsed.
+constexpr char16_t kControlBase = 0xF700;
+
+bool isControlStandIn(char16_t c)
 {
-    QByteArrayView body(utf8);
-    if (body.startsWith("<?xml")) {
-        const qsizetype end = utf8.indexOf("?>");
-        if (end >= 0)
-            body = body.sliced(end + 2);
+    return c > kControlBase && c < kControlBase + 0x20;
+}
+
+// The encoding the body's declaration names (empty when it names none), and the body after it.
+QByteArrayView splitDeclaration(const QByteArray &body, QByteArray *encoding)
+{
+    encoding->clear();
+    QByteArrayView rest(body);
+    if (!rest.startsWith("<?xml"))
+        return rest;
+    const qsizetype end = rest.indexOf("?>");
+    if (end < 0)
+        return rest;
+    const QByteArrayView declaration = rest.first(end);
+    rest = rest.sliced(end + 2);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return rest;
+    qsizetype i = at + 8;
+    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '='))
+        ++i;
+    if (i < declaration.size() && (declaration[i] == '"' || declaration[i] == '\'')) {
+        const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+        if (close > i)
+            *encoding = declaration.sliced(i + 1, close - i - 1).toByteArray();
     }
-    return body;
+    return rest;
+}
+
+bool isUtf8Name(const QByteArray &encoding)
+{
+    const QByteArray name = encoding.toLower();
+    return name.isEmpty() || name == "utf-8" || name == "utf8";
+}
+
+// The encodings whose documents are read as bytes: the engine declares iso-8859-1 whatever its
+// names and messages hold (PHP's strings are bytes, UTF-8 mostly).
+bool isByteName(const QByteArray &encoding)
+{
+    const QByteArray name = encoding.toLower();
+    return name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1" ||
+           name == "latin1" || name == "latin-1" || name == "us-ascii" || name == "ascii";
+}
+
+// A body of bytes as UTF-8 markup: each byte of 0x80 or more becomes the character of that
+// number, a control character XML refuses (and a tab, line feed or carriage return inside an
+// attribute's value) one of kControlBase + byte. The body itself when it holds none of them.
+QByteArray bytesAsMarkup(QByteArrayView body)
+{
+    const auto plain = [](uchar c) { return c < 0x80 && (c >= 0x20 || c == '\n' || c == '\r'); };
+    if (std::all_of(body.begin(), body.end(), [&](char c) { return plain(uchar(c)); }))
+        return QByteArray::fromRawData(body.data(), body.size());
+    QByteArray markup;
+    markup.reserve(body.size() + body.size() / 8);
+    const auto put = [&markup](uchar c, bool inValue) {
+        if (c >= 0x80) {
+            markup += char(0xC0 | (c >> 6));
+            markup += char(0x80 | (c & 0x3F));
+        } else if (c < 0x20 && (inValue || (c != '\t' && c != '\n' && c != '\r'))) {
+            const char16_t standIn = kControlBase + c;
+            markup += char(0xE0 | (standIn >> 12));
+            markup += char(0x80 | ((standIn >> 6) & 0x3F));
+            markup += char(0x80 | (standIn & 0x3F));
+        } else {
+            markup += char(c);
+        }
+    };
+    // Where a blank is part of a value: inside a quoted value of a tag.
+    enum
+    {
+        Text,
+        Tag,
+        Value
+    } state = Text;
+    char quote = 0;
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = uchar(body[i]);
+        if (state == Text && c == '<') {
+            // Sections whose text may hold "<" or quotes go through whole.
+            const QByteArrayView rest = body.sliced(i);
+            const char *close = rest.startsWith("<![CDATA[") ? "]]>"
+                                : rest.startsWith("<!--")    ? "-->"
+                                : rest.startsWith("<?")      ? "?>"
+                                                             : nullptr;
+            if (close) {
+                const qsizetype end = body.indexOf(close, i);
+                const qsizetype stop = end < 0 ? n : end + qsizetype(qstrlen(close));
+                for (; i < stop; ++i)
+                    put(uchar(body[i]), false);
+                --i;
+                continue;
+            }
+            state = Tag;
+        } else if (state == Tag && (c == '"' || c == '\'')) {
+            state = Value;
+            quote = char(c);
+        } else if (state == Tag && c == '>') {
+            state = Text;
+        } else if (state == Value && c == uchar(quote)) {
+            state = Tag;
+        }
+        put(c, state == Value && c != uchar(quote));
+    }
+    return markup;
+}
+
+// Appends a value read from a body of bytes: the bytes the characters stand for, shown as text
+// where they are UTF-8 and each held as its byte where not (as file names are).
+void appendBytesValue(QString &to, QStringView value)
+{
+    if (std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        to.append(value);
+        return;
+    }
+    QByteArray bytes;
+    bytes.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c < 0x100)
+            bytes += char(c);
+        else if (isControlStandIn(c))
+            bytes += char(c - kControlBase);
+        else if (QChar::isHighSurrogate(c) && i + 1 < value.size())
+            bytes += value.sliced(i++, 2).toUtf8();
+        else
+            bytes += value.sliced(i, 1).toUtf8();
+    }
+    AppendFileName(to, bytes);
 }
 
 } // namespace
@@ -79,7 +207,15 @@ QString XdebugXmlTree::TooManyNamespacesMessage(int limit)
         .arg(limit);
 }
 
-std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &utf8,
+QString XdebugXmlTree::UnknownEncodingMessage(const QByteArray &encoding)
+{
+    return QCoreApplication::translate("XdebugPacketReader",
+                                       "The engine sent a reply in the encoding \"%1\", which "
+                                       "the program does not read; the reply is refused.")
+        .arg(QString::fromLatin1(encoding.left(64)));
+}
+
+std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &body,
                                                           const Limits &limits, QString *error,
                                                           const std::function<bool()> &cancelled)
 {
@@ -89,9 +225,22 @@ std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &utf8
             *error = message;
         return nullptr;
     };
-    const QByteArrayView body = withoutDeclaration(utf8);
-    // Borrowed: the reader lives only in this call, while utf8 is held by the caller.
-    QXmlStreamReader reader(QByteArray::fromRawData(body.data(), body.size()));
+    QByteArray encoding;
+    const QByteArrayView rest = splitDeclaration(body, &encoding);
+    const bool bytes = !isUtf8Name(encoding);
+    if (bytes && !isByteName(encoding))
+        return fail(UnknownEncodingMessage(encoding));
+    // Borrowed when nothing is to be turned: the reader lives only in this call, while body is
+    // held by the caller.
+    const QByteArray markup =
+        bytes ? bytesAsMarkup(rest) : QByteArray::fromRawData(rest.data(), rest.size());
+    QXmlStreamReader reader(markup);
+    const auto store = [&tree, bytes](QStringView value) {
+        if (bytes)
+            appendBytesValue(tree->m_chars, value);
+        else
+            tree->m_chars.append(value);
+    };
     reader.setNamespaceProcessing(true);
     NameTable names(tree->m_names);
     struct Open
@@ -132,10 +281,10 @@ std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &utf8
             node.First = qsizetype(tree->m_attrs.size());
             node.Count = attributes.size();
             for (const QXmlStreamAttribute &a : attributes) {
-                const QStringView value = a.value();
+                const qsizetype offset = tree->m_chars.size();
+                store(a.value());
                 tree->m_attrs.push_back(
-                    {names.Add(a.qualifiedName()), tree->m_chars.size(), value.size()});
-                tree->m_chars.append(value);
+                    {names.Add(a.qualifiedName()), offset, tree->m_chars.size() - offset});
             }
             const int index = int(tree->m_nodes.size());
             tree->m_nodes.push_back(node);
@@ -155,11 +304,10 @@ std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &utf8
                 break;
             if (++nodes > limits.MaxNodes)
                 return fail(TooManyNodesMessage(limits.MaxNodes));
-            const QStringView text = reader.text();
             Node node{Text};
             node.First = tree->m_chars.size();
-            node.Count = text.size();
-            tree->m_chars.append(text);
+            store(reader.text());
+            node.Count = tree->m_chars.size() - node.First;
             const int index = int(tree->m_nodes.size());
             tree->m_nodes.push_back(node);
             link(index);

@@ -24,15 +24,19 @@ public:
         int MaxNamespaceDeclarations = 32;
     };
 
-    // Reads the markup as UTF-8, whatever encoding its declaration names; null, with the reason in
-    // error, when it is no well-formed XML or passes a limit, or when cancelled (asked every
-    // thousand tokens) answers true.
-    static std::shared_ptr<const XdebugXmlTree> Parse(const QByteArray &utf8, const Limits &limits,
+    // Reads the markup as its declaration says: UTF-8 when it names none or UTF-8; as bytes when
+    // it names iso-8859-1 (or ASCII), the engine's word for "PHP's bytes", whose names, values
+    // and texts then hold text where the bytes are UTF-8 and each other byte as a file name holds
+    // it (FileNameBytes gives them back). Null, with the reason in error, when it names another
+    // encoding, is no well-formed XML or passes a limit, or when cancelled (asked every thousand
+    // tokens) answers true.
+    static std::shared_ptr<const XdebugXmlTree> Parse(const QByteArray &body, const Limits &limits,
                                                       QString *error,
                                                       const std::function<bool()> &cancelled = {});
 
     static QString TooManyNodesMessage(qsizetype limit);
     static QString TooManyNamespacesMessage(int limit);
+    static QString UnknownEncodingMessage(const QByteArray &encoding);
 
     // Node numbers; -1 is no node.
     int Root() const { return m_root; }

@@ -54,7 +54,8 @@ void TfrmXdebugContextVariables::SetContextNames(const IXMLResponseContextNamesT
         FContextNames.append({context.Name(), context.Id()});
 }
 
-void TfrmXdebugContextVariables::AddContext(const IXMLResponseContextType &AContext)
+void TfrmXdebugContextVariables::AddContext(const IXMLResponseContextType &AContext,
+                                            const QString &ACut)
 {
     const int id = AContext.Context();
     for (const TXdebugContextName &context : FContextNames) {
@@ -62,8 +63,12 @@ void TfrmXdebugContextVariables::AddContext(const IXMLResponseContextType &ACont
             continue;
         TPropertyTreeNode *row = FModel->AddRow(nullptr, {context.Name, {}, {}});
         FContextRows.insert(row, id);
-        for (const IXMLPropertyType &property : AContext.Properties())
-            FModel->AddProperty(row, property);
+        for (const IXMLPropertyType &property : AContext.Properties()) {
+            TPropertyTreeNode *variable = FModel->AddProperty(row, property);
+            if (!ACut.isEmpty() && variable->ChildCount() == 1 &&
+                variable->Child(0)->Data.Missing > 0)
+                FModel->SetValue(variable->Child(0), ACut);
+        }
         if (FVariablesTree) {
             FVariablesTree->expand(FModel->IndexOf(row));
             TreeState.RestoreState(FVariablesTree);

@@ -35,8 +35,10 @@ public:
 
     // Empties the window and keeps the contexts of the reply; null: no contexts.
     void SetContextNames(const IXMLResponseContextNamesType *AContextNames);
-    // The variables of one context, under a row named after it.
-    void AddContext(const IXMLResponseContextType &AContext);
+    // The variables of one context, under a row named after it. With ACut, the context was read
+    // without children: each variable that has some says so (ACut) on the row that stands for
+    // them, and reads them when opened.
+    void AddContext(const IXMLResponseContextType &AContext, const QString &ACut = QString());
     // The engine's message for a context whose variables it could not give (a break after the
     // script's end has no frame), as that context's row.
     void AddContextError(int AContextId, const QString &AMessage);

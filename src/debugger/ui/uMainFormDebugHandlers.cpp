@@ -58,10 +58,11 @@ TMainFormDebugHandlers::TMainFormDebugHandlers(THost &host, TMainFormDebugComman
         if (FDebug->frmXdebugContextVariables())
             FDebug->frmXdebugContextVariables()->SetContextNames(&names);
     });
-    connect(s, &S::OnContext, this, [this](const IXMLResponseContextType &context) {
-        if (FDebug->frmXdebugContextVariables())
-            FDebug->frmXdebugContextVariables()->AddContext(context);
-    });
+    connect(s, &S::OnContext, this,
+            [this](const IXMLResponseContextType &context, const QString &cut) {
+                if (FDebug->frmXdebugContextVariables())
+                    FDebug->frmXdebugContextVariables()->AddContext(context, cut);
+            });
     connect(s, &S::OnWatches, this,
             [this](const IXMLPropertyType *property, const QString &expression) {
                 TfrmXdebugWatches *watches = FDebug->frmXdebugWatches();

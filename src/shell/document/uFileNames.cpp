@@ -114,6 +114,32 @@ QString ShownFileName(QStringView name)
     return shown;
 }
 
+bool NameHasRawBytes(QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isStandIn(name[i].unicode()) && (i == 0 || !name[i - 1].isHighSurrogate()))
+            return true;
+    return false;
+}
+
+QString ShownByteName(QStringView name)
+{
+    if (!name.contains(u'\\') && !NameHasRawBytes(name))
+        return name.toString();
+    QString shown;
+    shown.reserve(name.size() + 16);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (isStandIn(c) && (i == 0 || !name[i - 1].isHighSurrogate()))
+            shown += QStringLiteral("\\x") + QString::number(c - kStandInBase, 16).toUpper();
+        else if (c == u'\\')
+            shown += QStringLiteral("\\\\");
+        else
+            shown += name[i];
+    }
+    return shown;
+}
+
 bool IsRegularFileName(QStringView name)
 {
     struct stat st;

@@ -19,6 +19,11 @@ QString FileNameFromBytes(QByteArrayView bytes);
 QByteArray FileNameBytes(QStringView name);
 // The name as the user reads it: each byte that is not part of valid UTF-8 written "\xE9".
 QString ShownFileName(QStringView name);
+// Whether the name holds a byte that is not part of valid UTF-8.
+bool NameHasRawBytes(QStringView name);
+// A name a peer sent (a server's list, an engine's variables) as a list shows it, so that no two
+// names look alike: each byte that is not part of valid UTF-8 written "\xE9", and a "\" as "\\".
+QString ShownByteName(QStringView name);
 // True when the name is a regular file (links followed), reached by its bytes.
 bool IsRegularFileName(QStringView name);
 // True when something of that name exists (links followed), reached by its bytes.

@@ -2,6 +2,8 @@
 
 #include "workspace/ftp/FtpTranslate.h"
 
+#include "shell/document/uFileNames.h"
+
 QString ExtractRemoteFileName(const QString &remotePath)
 {
     return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
@@ -104,20 +106,7 @@ QByteArray FtpNameBytes(QStringView name)
 
 QString FtpShownName(const QString &name)
 {
-    if (!name.contains(u'\\') && !FtpNameHasRawBytes(name))
-        return name;
-    QString shown;
-    shown.reserve(name.size() + 16);
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (const int byte = FtpRawByte(name, i); byte >= 0)
-            shown += QStringLiteral("\\x") +
-                     QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        else if (name[i] == u'\\')
-            shown += QStringLiteral("\\\\");
-        else
-            shown += name[i];
-    }
-    return shown;
+    return ShownByteName(name);
 }
 
 QString FtpNameFromShown(const QString &shown, QString *fault)
