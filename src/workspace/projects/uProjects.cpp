@@ -1,5 +1,6 @@
 #include "workspace/projects/uProjects.h"
 
+#include "shell/settings/uListMerge.h"
 #include "shell/uXmlLists.h"
 
 #include <QDir>
@@ -481,4 +482,65 @@ bool FileBelongsToProject(const QString &fileName, const QString &projectRoot)
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     return QDir::cleanPath(fileName).startsWith(root);
+}
+
+namespace {
+
+// A project element's stored text; names that are not UTF-8 in their stored form.
+QString projectText(const QDomElement &project)
+{
+    QDomDocument single;
+    single.appendChild(single.importNode(project, true));
+    StoreXmlNameBytes(single);
+    return single.toString(-1);
+}
+
+QDomElement parsedProject(const QString &text)
+{
+    QDomDocument single;
+    if (!single.setContent(text))
+        return {};
+    return single.documentElement();
+}
+
+QString projectKey(const QString &text)
+{
+    const QDomElement project = parsedProject(text);
+    return project.firstChildElement(QStringLiteral("title")).text() + QLatin1Char('\n') +
+           project.firstChildElement(QStringLiteral("rootFolder")).text();
+}
+
+} // namespace
+
+QStringList ProjectTexts(const IXMLProjectsType &projects)
+{
+    QStringList texts;
+    for (QDomElement e = projects.Root().firstChildElement(QStringLiteral("project")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("project")))
+        texts.append(projectText(e));
+    return texts;
+}
+
+QByteArray MergedProjectsBytes(const QStringList &read, const QStringList &mine,
+                               const QByteArray *current)
+{
+    QStringList theirs = read;
+    QDomDocument onDisk;
+    if (current && onDisk.setContent(*current) &&
+        onDisk.documentElement().tagName() == kProjectsRoot) {
+        theirs.clear();
+        for (QDomElement e = onDisk.documentElement().firstChildElement(QStringLiteral("project"));
+             !e.isNull(); e = e.nextSiblingElement(QStringLiteral("project")))
+            theirs.append(projectText(e));
+    }
+    const QStringList merged =
+        MergeListChanges(read, mine, theirs, TListOrder::Positional, -1, projectKey);
+    std::unique_ptr<IXMLProjectsType> result = NewProjects();
+    for (const QString &text : merged) {
+        const QDomElement project = parsedProject(text);
+        if (!project.isNull())
+            result->Root().appendChild(result->Document().importNode(project, true));
+    }
+    // Stored as the file's writer stores it (the texts hold names in their stored form already).
+    return result->Document().toByteArray(2);
 }
