@@ -315,6 +315,8 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(FileNameBytes(loaded->Project(0).RootFolder()), QByteArray("/srv/caf\xe9"));
         QCOMPARE(loaded->Project(0).Libraries().Get(0).RootFolder(), odd + "/lib");
+        // The project manager's copy keeps them too.
+        QCOMPARE(CopyProjects(*loaded)->Project(0).RootFolder(), odd);
     }
 
     // Two copies read the same projects; each writes only its own changes over the other's.
@@ -331,8 +333,11 @@ private slots:
         mine->Delete(2);
         mine->Insert(1).SetTitle("made here");
 
+        // Reading a value here adds its element empty: no change that goes over theirs.
+        QCOMPARE(mine->Project(0).Server().Localhost(), QString());
         auto theirs = CopyProjects(*read);
         theirs->Add().SetTitle("made there");
+        theirs->Project(0).SetDescription("changed there");
         const QByteArray current = theirs->Document().toByteArray();
 
         const QByteArray merged = MergedProjectsBytes(base, ProjectTexts(*mine), &current);
@@ -345,6 +350,7 @@ private slots:
             titles << p.Title();
         QCOMPARE(titles, (QStringList{"kept", "made here", "edited", "made there"}));
         QCOMPARE(result->Project(2).Description(), QString("changed here"));
+        QCOMPARE(result->Project(0).Description(), QString("changed there"));
         // No file, or none that can be read: this copy's projects.
         const QByteArray alone = MergedProjectsBytes(base, ProjectTexts(*mine), nullptr);
         QVERIFY(doc.setContent(alone));

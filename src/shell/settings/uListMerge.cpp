@@ -28,8 +28,11 @@ QHash<QString, qsizetype> firstIndexes(const QStringList &keys)
 
 QStringList MergeListChanges(const QStringList &base, const QStringList &mine,
                              const QStringList &theirs, TListOrder order, int maxItems,
-                             const TListKey &key)
+                             const TListKey &key, const TListKey &content)
 {
+    const auto changed = [&content](const QString &read, const QString &now) {
+        return content ? content(read) != content(now) : read != now;
+    };
     const QStringList baseKeys = keysOf(base, key);
     const QStringList mineKeys = keysOf(mine, key);
     const QStringList theirKeys = keysOf(theirs, key);
@@ -43,7 +46,7 @@ QStringList MergeListChanges(const QStringList &base, const QStringList &mine,
         qsizetype below = std::numeric_limits<qsizetype>::max();
         for (qsizetype i = mine.size() - 1; i >= 0; --i) {
             const auto at = baseIndex.constFind(mineKeys.at(i));
-            if (at == baseIndex.cend() || *at >= below || base.at(*at) != mine.at(i)) {
+            if (at == baseIndex.cend() || *at >= below || changed(base.at(*at), mine.at(i))) {
                 fresh = i + 1;
                 break;
             }
@@ -85,7 +88,7 @@ QStringList MergeListChanges(const QStringList &base, const QStringList &mine,
             continue; // removed here
         } else {
             const QString &own = mine.at(mineIndex.value(k));
-            result.append(own != base.at(*inBase) ? own : theirs.at(i));
+            result.append(changed(base.at(*inBase), own) ? own : theirs.at(i));
         }
         resultKeys.append(k);
     }

@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,9 +19,8 @@ TUserDataLock::TUserDataLock(const QString &fileName, int waitMs)
     folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : folder.left(slash);
     FFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FFd < 0) {
-        FError = QCoreApplication::translate("TUserDataLock", "%1: the folder cannot be opened: %2")
-                     .arg(ShownFileName(FileNameFromBytes(folder)),
-                          QString::fromLocal8Bit(std::strerror(errno)));
+        // A folder that cannot be opened cannot be written in either: the write says why.
+        FLocked = true;
         return;
     }
     QElapsedTimer timer;

@@ -19,9 +19,9 @@ public:
     TUserDataLock(const TUserDataLock &) = delete;
     TUserDataLock &operator=(const TUserDataLock &) = delete;
 
-    // True when the lock is held, or when the folder's file system has no such locks (the
-    // write then goes on unlocked: nothing is gained by refusing it). False only when another
-    // copy held it the whole wait, or the folder cannot be opened; Error() says which.
+    // True when the lock is held, or when the folder cannot be opened or its file system has no
+    // such locks (the write then goes on unlocked and says itself why it fails). False only when
+    // another copy held it the whole wait; Error() says so.
     bool Locked() const { return FLocked; }
     const QString &Error() const { return FError; }
 

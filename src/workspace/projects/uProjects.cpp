@@ -469,8 +469,10 @@ std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document, QStr
 std::unique_ptr<IXMLProjectsType> CopyProjects(const IXMLProjectsType &projects)
 {
     QDomDocument copy;
-    if (!copy.setContent(projects.Document().toByteArray()))
+    // Through the stored form, which keeps names that are not UTF-8.
+    if (!copy.setContent(XmlDocumentFileBytes(projects.Document())))
         return NewProjects();
+    RestoreXmlNameBytes(copy);
     return GetProjects(copy);
 }
 
@@ -495,17 +497,40 @@ QString projectText(const QDomElement &project)
     return single.toString(-1);
 }
 
-QDomElement parsedProject(const QString &text)
+// A document holding the project alone (no root element when the text is none).
+QDomDocument parsedProject(const QString &text)
 {
     QDomDocument single;
     if (!single.setContent(text))
         return {};
-    return single.documentElement();
+    return single;
+}
+
+// Removes the elements that hold nothing: reading a value adds its element empty, which
+// changes nothing the project holds.
+void dropEmptyElements(QDomElement parent)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();) {
+        QDomElement next = child.nextSiblingElement();
+        dropEmptyElements(child);
+        if (!child.hasChildNodes() && !child.hasAttributes())
+            parent.removeChild(child);
+        child = next;
+    }
+}
+
+// What a project holds, whatever elements reading it added empty.
+QString projectContent(const QString &text)
+{
+    const QDomDocument single = parsedProject(text);
+    dropEmptyElements(single.documentElement());
+    return single.toString(-1);
 }
 
 QString projectKey(const QString &text)
 {
-    const QDomElement project = parsedProject(text);
+    const QDomDocument single = parsedProject(text);
+    const QDomElement project = single.documentElement();
     return project.firstChildElement(QStringLiteral("title")).text() + QLatin1Char('\n') +
            project.firstChildElement(QStringLiteral("rootFolder")).text();
 }
@@ -533,13 +558,14 @@ QByteArray MergedProjectsBytes(const QStringList &read, const QStringList &mine,
              !e.isNull(); e = e.nextSiblingElement(QStringLiteral("project")))
             theirs.append(projectText(e));
     }
-    const QStringList merged =
-        MergeListChanges(read, mine, theirs, TListOrder::Positional, -1, projectKey);
+    const QStringList merged = MergeListChanges(read, mine, theirs, TListOrder::Positional, -1,
+                                                projectKey, projectContent);
     std::unique_ptr<IXMLProjectsType> result = NewProjects();
     for (const QString &text : merged) {
-        const QDomElement project = parsedProject(text);
-        if (!project.isNull())
-            result->Root().appendChild(result->Document().importNode(project, true));
+        const QDomDocument single = parsedProject(text);
+        if (!single.documentElement().isNull())
+            result->Root().appendChild(
+                result->Document().importNode(single.documentElement(), true));
     }
     // Stored as the file's writer stores it (the texts hold names in their stored form already).
     return result->Document().toByteArray(2);
