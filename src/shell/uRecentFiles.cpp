@@ -1,8 +1,7 @@
 #include "shell/uRecentFiles.h"
 
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
-
-#include <QFileInfo>
 
 void AddRecentFile(QStringList *list, const QString &entry, bool expandFullPath)
 {
@@ -48,7 +47,7 @@ TStartupFiles SortStartupFiles(const QStringList &entries)
     for (const QString &entry : entries) {
         if (entry.trimmed().isEmpty())
             continue;
-        if (!IsRemoteDocumentName(entry) && !QFileInfo::exists(entry))
+        if (!IsRemoteDocumentName(entry) && !FileNameExists(entry))
             files.NotFound.append(entry);
         else
             files.Found.append(entry);
@@ -60,7 +59,7 @@ QStringList LastOpenedFilesList(const QList<TOpenDocumentEntry> &documents)
 {
     QStringList list;
     for (const TOpenDocumentEntry &document : documents) {
-        if (!document.Remote && QFileInfo(document.FileName).isFile())
+        if (!document.Remote && IsRegularFileName(document.FileName))
             list.append(document.FileName);
     }
     for (const TOpenDocumentEntry &document : documents) {

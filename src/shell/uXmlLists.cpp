@@ -1,6 +1,7 @@
 #include "shell/uXmlLists.h"
 
 #include "shell/document/uFileIO.h"
+#include "shell/document/uFileNames.h"
 #include "shell/settings/uPasswordCipher.h"
 #include "shell/settings/uUserDataFiles.h"
 #include "shell/uXmlText.h"
@@ -10,6 +11,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cerrno>
@@ -321,8 +323,10 @@ bool LoadXmlDocumentFile(const QString &fileName, const QString &rootName, QDomD
             reason = QStringLiteral("line %1: %2").arg(line).arg(message);
         else if (parsed.documentElement().tagName() != rootName)
             reason = QStringLiteral("the root element is not \"%1\"").arg(rootName);
-        else
+        else {
+            RestoreXmlNameBytes(parsed);
             *document = parsed;
+        }
     }
     if (reason.isEmpty())
         return true;
@@ -341,5 +345,89 @@ bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, 
 
 QByteArray XmlDocumentFileBytes(const QDomDocument &document)
 {
-    return document.toByteArray(2);
+    QDomDocument stored = document.cloneNode(true).toDocument();
+    StoreXmlNameBytes(stored);
+    return stored.toByteArray(2);
+}
+
+namespace {
+
+const QString kNameBytesAttribute = QStringLiteral("bytes");
+
+// True when the text holds a byte of a name that is not UTF-8.
+bool holdsNameBytes(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            return true;
+    }
+    return false;
+}
+
+// The name the attribute's hexadecimal bytes stand for; empty when they are no such bytes.
+QString nameFromHex(const QString &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    if (bytes.isEmpty() || bytes.toHex() != hex.toLatin1().toLower())
+        return {};
+    return FileNameFromBytes(bytes);
+}
+
+} // namespace
+
+void StoreXmlNameBytes(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText() && holdsNameBytes(child.nodeValue()) && node.isElement()) {
+            // A node is a handle: the element itself changes.
+            node.toElement().setAttribute(
+                kNameBytesAttribute, QString::fromLatin1(FileNameBytes(child.nodeValue()).toHex()));
+            child.setNodeValue(ShownFileName(child.nodeValue()));
+        } else if (child.isElement()) {
+            StoreXmlNameBytes(child);
+        }
+    }
+}
+
+void RestoreXmlNameBytes(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        QDomElement element = child.toElement();
+        if (element.hasAttribute(kNameBytesAttribute)) {
+            const QString name = nameFromHex(element.attribute(kNameBytesAttribute));
+            element.removeAttribute(kNameBytesAttribute);
+            if (!name.isEmpty()) {
+                while (element.hasChildNodes())
+                    element.removeChild(element.firstChild());
+                element.appendChild(element.ownerDocument().createTextNode(name));
+            }
+        }
+        RestoreXmlNameBytes(element);
+    }
+}
+
+void WriteXmlNameElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    if (!holdsNameBytes(text)) {
+        xml.writeTextElement(name, text);
+        return;
+    }
+    xml.writeStartElement(name);
+    xml.writeAttribute(kNameBytesAttribute, QString::fromLatin1(FileNameBytes(text).toHex()));
+    xml.writeCharacters(ShownFileName(text));
+    xml.writeEndElement();
+}
+
+QString ReadXmlNameElement(QXmlStreamReader &xml)
+{
+    const QString hex = xml.attributes().value(kNameBytesAttribute).toString();
+    const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (!hex.isEmpty()) {
+        const QString name = nameFromHex(hex);
+        if (!name.isEmpty())
+            return name;
+    }
+    return text;
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 class QDomDocument;
+class QDomNode;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 // A list of named items as the list views show it: each entry is the caption followed by the
 // further fields in order.
@@ -130,3 +133,15 @@ bool SaveXmlDocumentFile(const QString &fileName, const QDomDocument &document, 
                          bool privateFile = false);
 // The bytes SaveXmlDocumentFile writes of the document.
 QByteArray XmlDocumentFileBytes(const QDomDocument &document);
+
+// Names that are not UTF-8 in these documents (held as FileNameFromBytes holds them, which XML
+// cannot write): an element's text is stored as the user reads the name ("caf\xE9") with the
+// name's bytes in hexadecimal in the attribute "bytes", which reading takes back. Texts that are
+// UTF-8 are stored as they always were. SaveXmlDocumentFile and LoadXmlDocumentFile do this
+// themselves; these serve a document or part of one made or parsed elsewhere.
+void StoreXmlNameBytes(const QDomNode &node);
+void RestoreXmlNameBytes(const QDomNode &node);
+// The same for a text a stream writer writes as the element `name`, and for the element a stream
+// reader stands at the start of (its text, read to its end).
+void WriteXmlNameElement(QXmlStreamWriter &xml, const QString &name, const QString &text);
+QString ReadXmlNameElement(QXmlStreamReader &xml);

@@ -1,6 +1,7 @@
 // The projects document through its typed views: every element type written, saved, read back;
 // children found by name whatever their order; missing children added empty at the end.
 
+#include "shell/document/uFileNames.h"
 #include "workspace/projects/uProjects.h"
 
 #include <QFile>
@@ -289,6 +290,71 @@ private slots:
         libs.Clear();
         QCOMPARE(libs.Count(), 0);
         QCOMPARE(projects->Project(0).Source().LibraryFolders, QStringList());
+    }
+
+    // Folders whose names are not UTF-8 come back as the same bytes; the file stays readable
+    // XML with the name shown escaped.
+    void namesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("projects.xml");
+        const QString odd = FileNameFromBytes("/srv/caf\xe9");
+        auto projects = NewProjects();
+        const IXMLProjectType project = projects->Add();
+        project.SetTitle(QStringLiteral("odd"));
+        project.SetRootFolder(odd);
+        project.Libraries().Add().SetRootFolder(odd + "/lib");
+        QVERIFY(projects->SaveToFile(file));
+        QFile raw(file);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY2(
+            bytes.contains("<rootFolder bytes=\"2f7372762f636166e9\">/srv/caf\\xE9</rootFolder>"),
+            bytes.constData());
+        auto loaded = LoadProjects(file);
+        QVERIFY(loaded);
+        QCOMPARE(FileNameBytes(loaded->Project(0).RootFolder()), QByteArray("/srv/caf\xe9"));
+        QCOMPARE(loaded->Project(0).Libraries().Get(0).RootFolder(), odd + "/lib");
+        // The project manager's copy keeps them too.
+        QCOMPARE(CopyProjects(*loaded)->Project(0).RootFolder(), odd);
+    }
+
+    // Two copies read the same projects; each writes only its own changes over the other's.
+    void mergedOverAnotherCopys()
+    {
+        auto read = NewProjects();
+        read->Add().SetTitle("kept");
+        read->Add().SetTitle("edited");
+        read->Add().SetTitle("removed");
+        const QStringList base = ProjectTexts(*read);
+
+        auto mine = CopyProjects(*read);
+        mine->Project(1).SetDescription("changed here");
+        mine->Delete(2);
+        mine->Insert(1).SetTitle("made here");
+
+        // Reading a value here adds its element empty: no change that goes over theirs.
+        QCOMPARE(mine->Project(0).Server().Localhost(), QString());
+        auto theirs = CopyProjects(*read);
+        theirs->Add().SetTitle("made there");
+        theirs->Project(0).SetDescription("changed there");
+        const QByteArray current = theirs->Document().toByteArray();
+
+        const QByteArray merged = MergedProjectsBytes(base, ProjectTexts(*mine), &current);
+        QDomDocument doc;
+        QVERIFY(doc.setContent(merged));
+        auto result = GetProjects(doc);
+        QVERIFY(result);
+        QStringList titles;
+        for (const IXMLProjectType &p : result->Projects())
+            titles << p.Title();
+        QCOMPARE(titles, (QStringList{"kept", "made here", "edited", "made there"}));
+        QCOMPARE(result->Project(2).Description(), QString("changed here"));
+        QCOMPARE(result->Project(0).Description(), QString("changed there"));
+        // No file, or none that can be read: this copy's projects.
+        const QByteArray alone = MergedProjectsBytes(base, ProjectTexts(*mine), nullptr);
+        QVERIFY(doc.setContent(alone));
+        QCOMPARE(GetProjects(doc)->Count(), 3);
     }
 };
 

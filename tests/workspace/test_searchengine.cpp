@@ -278,6 +278,41 @@ private slots:
         QVERIFY(!QFile::exists(file + ".bak"));
     }
 
+    // Two copies read the same file: the one saving last keeps what the other saved (its
+    // folder, whose name is not UTF-8, by its bytes), but for the values it changed itself.
+    void twoCopiesKeepEachOthersHistory()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("searchReplace.xml");
+        {
+            TWebSearchEngine start;
+            start.Settings().SearchTextHistory.SetItems({"old"});
+            QVERIFY(start.SaveSettings(file));
+        }
+        TWebSearchEngine first;
+        TWebSearchEngine second;
+        QVERIFY(first.LoadSettings(file) && second.LoadSettings(file));
+        const QString odd = FileNameFromBytes("/srv/caf\xe9");
+        second.Settings().DirectoryPath = odd;
+        second.Settings().DirectoryPathHistory.SetItems({odd});
+        second.Settings().SearchTextHistory.SetItems({"second", "old"});
+        second.Settings().CaseSensitivy = true;
+        QVERIFY(second.SaveSettings(file));
+        first.Settings().SearchTextHistory.SetItems({"first"}); // "old" taken out here
+        first.Settings().SearchText = "first";
+        QVERIFY(first.SaveSettings(file));
+
+        TWebSearchEngine after;
+        QVERIFY(after.LoadSettings(file));
+        const TXMLSearchEngineType &s = after.Settings();
+        QCOMPARE(s.SearchTextHistory.Items(), QStringList({"first", "second"}));
+        QCOMPARE(s.SearchText, QString("first"));
+        QVERIFY(s.CaseSensitivy);
+        QCOMPARE(FileNameBytes(s.DirectoryPath), QByteArray("/srv/caf\xe9"));
+        QCOMPARE(s.DirectoryPathHistory.Items(), QStringList{odd});
+        QVERIFY(readAll(file).contains(">/srv/caf\\xE9</directoryPath>"));
+    }
+
     void settingsReading_data()
     {
         QTest::addColumn<QByteArray>("content");

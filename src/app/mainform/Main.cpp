@@ -31,6 +31,7 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/settings/uRegistry.h"
 #include "shell/settings/uUserData.h"
+#include "shell/settings/uUserDataLock.h"
 #include "shell/uAutoCorrect.h"
 #include "shell/uGeneral.h"
 #include "shell/uPreviewCopies.h"
@@ -902,6 +903,7 @@ void TMainForm::RestoreSettingsStore()
     } else {
         result = FSettings.LoadFromFile(SettingsFileName());
     }
+    FSettingsRead = FSettings;
 
     const TWindowPlacement placement = FSettings.Placement();
     if (placement.Valid) {
@@ -942,8 +944,27 @@ bool TMainForm::SaveSettingsStore()
     FSettings.SetPlacement(
         {true, normal.x(), normal.y(), normal.width(), normal.height(), isMaximized()});
     QString error;
-    if (FSettings.SaveToFile(SettingsFileName(), &error))
+    // Another running copy may have written the file since this one read it: only what changed
+    // here goes over what it holds now.
+    QDir().mkpath(QFileInfo(SettingsFileName()).absolutePath());
+    const bool written = TUserDataLock::WriteMerged(
+        SettingsFileName(),
+        [this](const QByteArray *current) {
+            TSettingsStore theirs = FSettingsRead;
+            if (current) {
+                TSettingsStore parsed;
+                TSettingsLoadResult result;
+                parsed.LoadFromBytes(*current, QString(), &result);
+                if (result.status == TSettingsLoadResult::Loaded)
+                    theirs = parsed;
+            }
+            return FSettings.MergedOver(FSettingsRead, theirs).ToBytes();
+        },
+        &error);
+    if (written) {
+        FSettingsRead = FSettings;
         return true;
+    }
     QMessageBox::warning(this, windowTitle(),
                          tr("The settings could not be saved; the previous settings file is "
                             "unchanged.\n%1")

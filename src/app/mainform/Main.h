@@ -441,6 +441,8 @@ private:
     void tFixGettingStartedTimer();
 
     TSettingsStore FSettings;
+    // The settings as the file held them when read, or last written (see SaveSettingsStore).
+    TSettingsStore FSettingsRead;
     std::optional<std::pair<TSettingsStore, TSettingsLoadResult>> FReadSettings;
     QStringList FParams;
     bool FHandOverGate = false;

@@ -5,6 +5,7 @@
 #include "app/document/MainCld.h"
 #include "app/mainform/Main.h"
 #include "shell/dlgConstants.h"
+#include "shell/document/uFileNames.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
 #include "shell/uRecentFiles.h"
@@ -35,6 +36,15 @@ void setRecentItemBold(QTreeWidgetItem *item, bool bold)
     QFont font = item->font(0);
     font.setBold(bold);
     item->setFont(0, font);
+}
+
+// Names one a line as the user reads them.
+QString shownNames(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown.append(ShownFileName(name));
+    return shown.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -109,8 +119,10 @@ void TMainRecentFiles::FillReopenMenu(QMenu *menu)
     const QStringList entries = FForm->RecentFiles();
     for (int i = 0; i < entries.size(); ++i) {
         const QString entry = entries[i];
-        QAction *item = menu->addAction(RecentFileCaption(i, ElideMiddle(entry, kMenuNameLength)));
-        item->setToolTip(entry);
+        // A name that is not UTF-8 shows its odd bytes escaped; the entry keeps them.
+        const QString shown = ShownFileName(entry);
+        QAction *item = menu->addAction(RecentFileCaption(i, ElideMiddle(shown, kMenuNameLength)));
+        item->setToolTip(shown);
         item->setData(entry);
         FForm->Binder()->Bind(item, this, [this, entry] { MRU_ListClick(entry); });
     }
@@ -125,7 +137,8 @@ void TMainRecentFiles::MRU_ListClick(const QString &entry)
     if (FForm->OpenDocument(entry, FileExtension(entry), true))
         return;
     QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                         entry + QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileDoNotExits));
+                         ShownFileName(entry) + QLatin1Char(' ') +
+                             TfrmConstants::Text(TMsg::lblFileDoNotExits));
     RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
     actLoadMRU();
 }
@@ -136,7 +149,7 @@ void TMainRecentFiles::actLoadMRU()
         return;
     QStringList shown;
     for (const QString &entry : FForm->RecentFiles()) {
-        if (IsRemoteDocumentName(entry) || QFileInfo(entry).isFile())
+        if (IsRemoteDocumentName(entry) || IsRegularFileName(entry))
             shown.append(entry);
     }
     // The list is refilled only when it changes: refilling it repaints it and loses the
@@ -144,12 +157,15 @@ void TMainRecentFiles::actLoadMRU()
     const int count = StartRecent->topLevelItemCount();
     bool same = count == shown.size();
     for (int i = 0; same && i < count; ++i)
-        same = StartRecent->topLevelItem(i)->text(0) == shown[i];
+        same = StartRecent->topLevelItem(i)->data(0, Qt::UserRole).toString() == shown[i];
     if (same)
         return;
     StartRecent->clear();
-    for (const QString &entry : shown)
-        new QTreeWidgetItem(StartRecent, QStringList{entry});
+    // Each node shows its name (odd bytes escaped) and keeps the entry itself.
+    for (const QString &entry : shown) {
+        auto *node = new QTreeWidgetItem(StartRecent, QStringList{ShownFileName(entry)});
+        node->setData(0, Qt::UserRole, entry);
+    }
 }
 
 void TMainRecentFiles::actOpenRecent()
@@ -161,12 +177,12 @@ void TMainRecentFiles::actOpenRecent()
             selected.append(StartRecent->topLevelItem(i));
     }
     for (QTreeWidgetItem *node : selected) {
-        const QString entry = node->text(0);
+        const QString entry = node->data(0, Qt::UserRole).toString();
         if (FForm->OpenDocument(entry, FileExtension(entry), true))
             continue;
         if (!IsRemoteDocumentName(entry))
             QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
-                                 entry + QLatin1Char(' ') +
+                                 ShownFileName(entry) + QLatin1Char(' ') +
                                      TfrmConstants::Text(TMsg::lblFileDoNotExits));
         RemoveRecentFile(&FForm->SessionFiles().Mru, entry);
         delete node;
@@ -192,7 +208,7 @@ void TMainRecentFiles::OpenDocumentList(const QStringList &entries,
     if (!files.NotFound.isEmpty()) {
         QMessageBox::warning(FForm, TfrmConstants::ProgramTitle(),
                              tr("The following file(s) could not be opened:") +
-                                 QStringLiteral("\n\n") + files.NotFound.join(QLatin1Char('\n')));
+                                 QStringLiteral("\n\n") + shownNames(files.NotFound));
     }
     FForm->OpenDocumentsInTurn(
         files.Found,
@@ -260,7 +276,7 @@ void TMainRecentFiles::aResetMRUExecute()
     actLoadMRU();
     QStringList entries;
     for (int i = 0; i < StartRecent->topLevelItemCount(); ++i)
-        entries.append(StartRecent->topLevelItem(i)->text(0));
+        entries.append(StartRecent->topLevelItem(i)->data(0, Qt::UserRole).toString());
     FForm->SessionFiles().Mru = entries;
 }
 

@@ -122,6 +122,27 @@ TCommandLine readCommandLine(int argc, char *argv[])
     return line;
 }
 
+// The name of a file as the system reaches it, with no "." or ".." left: its folder resolved as
+// the kernel resolves it (each link followed before a ".." after it is taken), its own last part
+// kept, so that a link to a file stays the name the document is saved under. Empty with errno set
+// when the folder cannot be resolved.
+QByteArray resolvedFileName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : path.left(slash);
+    const QByteArray last = path.mid(slash + 1);
+    char *real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return {};
+    QByteArray resolved(real);
+    std::free(real);
+    if (!resolved.endsWith('/'))
+        resolved += '/';
+    return resolved + last;
+}
+
 // The files of the command line, as this start or a running copy opens them. A name is made
 // absolute here, since a running copy has a working folder of its own, and kept as its bytes. A
 // name that is no file (missing, a folder, a FIFO, a device) is named on standard error and left
@@ -143,8 +164,16 @@ QStringList commandLineFiles(const QList<QByteArray> &names)
                            : S_ISDIR(st.st_mode)                ? "a folder, not a file"
                            : !S_ISREG(st.st_mode)               ? "not a regular file"
                                                                 : nullptr;
+        QByteArray resolved;
         if (!what) {
-            files.append(QDir::cleanPath(FileNameFromBytes(path)));
+            // The file stat found: "link/../x.php" is x.php beside the link's target, not beside
+            // the link.
+            resolved = resolvedFileName(path);
+            if (resolved.isEmpty())
+                what = "its folder cannot be resolved";
+        }
+        if (!what) {
+            files.append(FileNameFromBytes(resolved));
             continue;
         }
         const QByteArray line = QByteArray("tarvelo: ") + what + ": " + name + "\n";

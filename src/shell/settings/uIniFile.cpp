@@ -14,10 +14,15 @@ bool TIniFile::Load(const QString &fileName, QStringList *problems)
 
 void TIniFile::LoadBytes(const QByteArray &bytes)
 {
+    LoadText(DecodeText(bytes));
+}
+
+void TIniFile::LoadText(const QString &text)
+{
     FSections.clear();
     FSectionIndex.clear();
     TSection *current = nullptr;
-    for (const QString &raw : SplitTextLines(DecodeText(bytes))) {
+    for (const QString &raw : SplitTextLines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
@@ -39,13 +44,18 @@ bool TIniFile::Save(const QString &fileName, QString *error) const
 
 QByteArray TIniFile::SaveBytes() const
 {
-    QByteArray bytes;
+    return SaveText().toUtf8();
+}
+
+QString TIniFile::SaveText() const
+{
+    QString text;
     for (const TSection &s : FSections) {
-        bytes += (QLatin1Char('[') + s.Name + QLatin1Char(']')).toUtf8() + "\r\n";
+        text += QLatin1Char('[') + s.Name + QStringLiteral("]\r\n");
         for (const auto &v : s.Values)
-            bytes += (v.first + QLatin1Char('=') + v.second).toUtf8() + "\r\n";
+            text += v.first + QLatin1Char('=') + v.second + QStringLiteral("\r\n");
     }
-    return bytes;
+    return text;
 }
 
 TIniFile::TSection *TIniFile::section(const QString &name, bool create)

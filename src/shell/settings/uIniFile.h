@@ -18,6 +18,9 @@ public:
     // The same from and to the file's bytes (written UTF-8 with CR LF).
     void LoadBytes(const QByteArray &bytes);
     QByteArray SaveBytes() const;
+    // The same from and to the file's text, for a caller that decodes and encodes it itself.
+    void LoadText(const QString &text);
+    QString SaveText() const;
 
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;

@@ -517,7 +517,20 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
     }
     if (bytes.trimmed().isEmpty())
         return result;
+    LoadFromBytes(bytes, QFileInfo(fileName).fileName(), &result);
+    // Values that could not be used, or keys this version does not know, would be gone after the
+    // next save: keep the file as it was.
+    if (result.status == TSettingsLoadResult::Damaged || !result.ignoredKeys.isEmpty())
+        keepSettingsBackup(fileName, &result);
+    return result;
+}
 
+void TSettingsStore::LoadFromBytes(const QByteArray &bytes, const QString &shownName,
+                                   TSettingsLoadResult *out)
+{
+    TSettingsLoadResult &result = *out;
+    if (bytes.trimmed().isEmpty())
+        return;
     QXmlStreamReader xml(bytes);
     bool sawRoot = false;
     if (xml.readNextStartElement()) {
@@ -533,24 +546,47 @@ TSettingsLoadResult TSettingsStore::LoadFromFile(const QString &fileName)
     }
     if (xml.hasError()) {
         result.problems.prepend(QStringLiteral("%1:%2:%3: %4")
-                                    .arg(QFileInfo(fileName).fileName())
+                                    .arg(shownName)
                                     .arg(xml.lineNumber())
                                     .arg(xml.columnNumber())
                                     .arg(xml.errorString()));
     }
     result.status =
         result.problems.isEmpty() ? TSettingsLoadResult::Loaded : TSettingsLoadResult::Damaged;
-    // Values that could not be used, or keys this version does not know, would be gone after the
-    // next save: keep the file as it was.
-    if (result.status == TSettingsLoadResult::Damaged || !result.ignoredKeys.isEmpty())
-        keepSettingsBackup(fileName, &result);
-    return result;
 }
 
 bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     // The text is made whole first; the writer then gives the system's reason for a failure.
+    return WriteBinaryFile(fileName, ToBytes(), error);
+}
+
+TSettingsStore TSettingsStore::MergedOver(const TSettingsStore &read,
+                                          const TSettingsStore &theirs) const
+{
+    TSettingsStore merged = theirs;
+    for (int i = 0; i < Count(); ++i) {
+        if (FValues.at(i) != read.FValues.at(i))
+            merged.FValues[i] = FValues.at(i);
+    }
+    for (const QString &name : storedValueNames()) {
+        if (FStored.value(name, -1) == read.FStored.value(name, -1) &&
+            FStored.contains(name) == read.FStored.contains(name))
+            continue;
+        if (FStored.contains(name))
+            merged.FStored.insert(name, FStored.value(name));
+        else
+            merged.FStored.remove(name);
+    }
+    // The window's place is this copy's own.
+    if (FPlacement.Valid)
+        merged.FPlacement = FPlacement;
+    return merged;
+}
+
+QByteArray TSettingsStore::ToBytes() const
+{
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -588,5 +624,5 @@ bool TSettingsStore::SaveToFile(const QString &fileName, QString *error) const
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    return WriteBinaryFile(fileName, bytes, error);
+    return bytes;
 }

@@ -101,6 +101,15 @@ public:
     TSettingsLoadResult LoadFromFile(const QString &fileName);
     // Writes the whole store through a temporary file; the previous file stays if this fails.
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    // The same from and to the file's bytes (`shownName` names the file in the problems); no
+    // copy of a damaged text is kept.
+    void LoadFromBytes(const QByteArray &bytes, const QString &shownName,
+                       TSettingsLoadResult *result);
+    QByteArray ToBytes() const;
+    // The store to write over `theirs` (what another running copy wrote since this one read
+    // `read`): each setting and stored value this store changed since is its own, the rest
+    // theirs; the window's placement is this store's.
+    TSettingsStore MergedOver(const TSettingsStore &read, const TSettingsStore &theirs) const;
 
     // Text forms of the file.
     static QString BoolText(bool value);

@@ -1,8 +1,12 @@
 #include "shell/settings/uUserData.h"
 
 #include "shell/document/uFileIO.h"
+#include "shell/document/uFileNames.h"
+#include "shell/document/uTextLines.h"
 #include "shell/settings/uIniFile.h"
+#include "shell/settings/uListMerge.h"
 #include "shell/settings/uSettingsStore.h"
+#include "shell/settings/uUserDataLock.h"
 #include "shell/uXmlLists.h"
 
 #include <QDir>
@@ -43,6 +47,16 @@ QString keepDamagedFile(const QString &fileName, const QString &reason)
     return QStringLiteral("%1: %2").arg(fileName, reason) + KeepBackupNote(fileName);
 }
 
+// The text of a file of names: each byte that is not UTF-8 stays that byte of a name. A file
+// with a byte-order mark (written by other programs) is read as its mark says.
+QString nameText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith("\xEF\xBB\xBF"))
+        return DecodeText(bytes);
+    return FileNameFromBytes(bytes);
+}
+
 } // namespace
 
 QString GetAppDataFolder()
@@ -72,25 +86,25 @@ QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *
     return withSlash(folder);
 }
 
-bool ReadMruFile(const QString &fileName, QStringList *files, QStringList *problems)
+QStringList MruFromBytes(const QByteArray &bytes)
 {
     TIniFile ini;
-    if (!ini.Load(fileName, problems))
-        return false;
-    files->clear();
+    ini.LoadText(nameText(bytes));
+    QStringList files;
     for (int i = 1; i <= MruMaxCount; ++i) {
         const QString value =
             ini.ReadString(QStringLiteral("MRU"), QStringLiteral("MRU%1").arg(i)).trimmed();
         if (!value.isEmpty())
-            files->append(value);
+            files.append(value);
     }
-    return true;
+    return files;
 }
 
-bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error)
+QByteArray MruIntoBytes(const QByteArray *bytes, const QStringList &files)
 {
     TIniFile ini;
-    ini.Load(fileName); // keeps anything else the file holds
+    if (bytes)
+        ini.LoadText(nameText(*bytes)); // keeps anything else the file holds
     const int count = std::min<int>(files.size(), MruMaxCount);
     for (int i = 1; i <= MruMaxCount; ++i) {
         const QString key = QStringLiteral("MRU%1").arg(i);
@@ -99,7 +113,39 @@ bool WriteMruFile(const QString &fileName, const QStringList &files, QString *er
         else
             ini.DeleteKey(QStringLiteral("MRU"), key);
     }
-    return ini.Save(fileName, error);
+    return FileNameBytes(ini.SaveText());
+}
+
+bool ReadMruFile(const QString &fileName, QStringList *files, QStringList *problems)
+{
+    QByteArray bytes;
+    if (!ReadBinaryFile(fileName, &bytes, problems))
+        return false;
+    *files = MruFromBytes(bytes);
+    return true;
+}
+
+bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error)
+{
+    QByteArray current;
+    const bool read = ReadWholeFile(fileName, &current) == TFileRead::Read;
+    return WriteBinaryFile(fileName, MruIntoBytes(read ? &current : nullptr, files), error);
+}
+
+QStringList NameLinesFromBytes(const QByteArray &bytes)
+{
+    QStringList lines = SplitTextLines(nameText(bytes));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray NameLinesBytes(const QStringList &names)
+{
+    QByteArray bytes;
+    for (const QString &name : names)
+        bytes += FileNameBytes(name) + "\r\n";
+    return bytes;
 }
 
 QString ReadBodyTag(const QString &fileName)
@@ -205,7 +251,11 @@ QStringList TUserSessionFiles::Load(const QString &folder, const QString &progra
     ReadBinaryFile(inFolder(folder, UserDataFile::FileListLayout), &FileListLayout, &problems);
     ReadBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), &ProjectListLayout,
                    &problems);
-    ReadTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), &LastOpenedFiles, &problems);
+    QByteArray session;
+    if (ReadBinaryFile(inFolder(folder, UserDataFile::LastOpenedFiles), &session, &problems))
+        LastOpenedFiles = NameLinesFromBytes(session);
+    MruRead = Mru;
+    LastOpenedFilesRead = LastOpenedFiles;
     return problems;
 }
 
@@ -221,7 +271,7 @@ bool TUserSessionFiles::WriteAutoCompleteCopy(const QString &folder, QString *er
     return true;
 }
 
-bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
+bool TUserSessionFiles::Save(const QString &folder, QStringList *errors)
 {
     bool ok = true;
     const auto track = [&](bool written, const QString &error) {
@@ -232,7 +282,19 @@ bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
         }
     };
     QString e;
-    track(WriteMruFile(inFolder(folder, UserDataFile::Mru), Mru, &e), e);
+    // What another running copy wrote since this one read the list stays; this copy's changes
+    // go over it.
+    const bool mruWritten = TUserDataLock::WriteMerged(
+        inFolder(folder, UserDataFile::Mru),
+        [this](const QByteArray *current) {
+            const QStringList theirs = current ? MruFromBytes(*current) : MruRead;
+            return MruIntoBytes(current, MergeListChanges(MruRead, Mru, theirs,
+                                                          TListOrder::NewestFirst, MruMaxCount));
+        },
+        &e);
+    track(mruWritten, e);
+    if (mruWritten)
+        MruRead = Mru;
     // The grids' files only once there is something of them to keep (the grids give at least
     // the rows file's mark).
     const std::pair<const char *, const QByteArray *> grids[] = {
@@ -261,7 +323,17 @@ bool TUserSessionFiles::Save(const QString &folder, QStringList *errors) const
     track(WriteBinaryFile(inFolder(folder, UserDataFile::FileListLayout), FileListLayout, &e), e);
     track(WriteBinaryFile(inFolder(folder, UserDataFile::ProjectListLayout), ProjectListLayout, &e),
           e);
-    track(WriteTextLines(inFolder(folder, UserDataFile::LastOpenedFiles), LastOpenedFiles, &e), e);
+    const bool sessionWritten = TUserDataLock::WriteMerged(
+        inFolder(folder, UserDataFile::LastOpenedFiles),
+        [this](const QByteArray *current) {
+            const QStringList theirs = current ? NameLinesFromBytes(*current) : LastOpenedFilesRead;
+            return NameLinesBytes(MergeListChanges(LastOpenedFilesRead, LastOpenedFiles, theirs,
+                                                   TListOrder::Positional));
+        },
+        &e);
+    track(sessionWritten, e);
+    if (sessionWritten)
+        LastOpenedFilesRead = LastOpenedFiles;
     return ok;
 }
 

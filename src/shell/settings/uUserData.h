@@ -26,11 +26,20 @@ QString GetAppDataFolder();
 QString GetUserDataFolder(const TSettingsStore *settings = nullptr);
 QString GetUserDataFolderIn(const QString &appDataFolder, const TSettingsStore *settings = nullptr);
 
-// The recent-files list "mru.ini": section "MRU", keys MRU1..MRU20, most recent first.
+// The recent-files list "mru.ini": section "MRU", keys MRU1..MRU20, most recent first. Names
+// are kept as their bytes: one that is not UTF-8 is written as it is, and read back (as a name
+// held by FileNameFromBytes) by the same bytes; UTF-8 names read as they always did.
 inline constexpr int MruMaxCount = 20;
 // Empty values are skipped; `problems` as for ReadBinaryFile.
 bool ReadMruFile(const QString &fileName, QStringList *files, QStringList *problems = nullptr);
 bool WriteMruFile(const QString &fileName, const QStringList &files, QString *error = nullptr);
+// The same on the file's bytes: the list, and the file with the list put in (anything else the
+// file holds is kept; `bytes` null for no file).
+QStringList MruFromBytes(const QByteArray &bytes);
+QByteArray MruIntoBytes(const QByteArray *bytes, const QStringList &files);
+// A file of names, one a line (the session's "LastOpenedFiles.txt"), kept as bytes as above.
+QStringList NameLinesFromBytes(const QByteArray &bytes);
+QByteArray NameLinesBytes(const QStringList &names);
 
 // "<BODY ...>" with its attributes as the file holds it (joined across lines), empty if none.
 QString ReadBodyTag(const QString &fileName);
@@ -61,6 +70,11 @@ struct TUserSessionFiles
     QByteArray FileListLayout;
     QByteArray ProjectListLayout;
     QStringList LastOpenedFiles;
+    // The recent files and the session as this copy read them, or last wrote them: another
+    // running copy may write the files meanwhile, and Save applies only what changed here since
+    // over what the files then hold.
+    QStringList MruRead;
+    QStringList LastOpenedFilesRead;
     // The auto-complete list: the user's "autocomplete.xml", or the program's default list while
     // the user data folder has none; `AutoCompleteCopyPending` then says the default is still to
     // be copied in as the user's own (WriteAutoCompleteCopy).
@@ -74,7 +88,9 @@ struct TUserSessionFiles
     // KeepBackupNote: one that could not be kept aside is held, never written over); the default
     // auto-complete list is not copied here.
     QStringList Load(const QString &userDataFolder, const QString &programFolder = QString());
-    bool Save(const QString &userDataFolder, QStringList *errors) const;
+    // The recent files and the session are merged into what their files hold now (see
+    // TUserDataLock): what this copy added or removed since it read them is applied.
+    bool Save(const QString &userDataFolder, QStringList *errors);
     // Writes the default auto-complete list read by Load into the user data folder when it is
     // still pending there and the folder still has no list of its own; false with `error` set
     // when it cannot be written (it is then tried again at the next call).

@@ -1,5 +1,6 @@
 #include "workspace/projects/uProjects.h"
 
+#include "shell/settings/uListMerge.h"
 #include "shell/uXmlLists.h"
 
 #include <QDir>
@@ -468,8 +469,10 @@ std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document, QStr
 std::unique_ptr<IXMLProjectsType> CopyProjects(const IXMLProjectsType &projects)
 {
     QDomDocument copy;
-    if (!copy.setContent(projects.Document().toByteArray()))
+    // Through the stored form, which keeps names that are not UTF-8.
+    if (!copy.setContent(XmlDocumentFileBytes(projects.Document())))
         return NewProjects();
+    RestoreXmlNameBytes(copy);
     return GetProjects(copy);
 }
 
@@ -481,4 +484,89 @@ bool FileBelongsToProject(const QString &fileName, const QString &projectRoot)
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     return QDir::cleanPath(fileName).startsWith(root);
+}
+
+namespace {
+
+// A project element's stored text; names that are not UTF-8 in their stored form.
+QString projectText(const QDomElement &project)
+{
+    QDomDocument single;
+    single.appendChild(single.importNode(project, true));
+    StoreXmlNameBytes(single);
+    return single.toString(-1);
+}
+
+// A document holding the project alone (no root element when the text is none).
+QDomDocument parsedProject(const QString &text)
+{
+    QDomDocument single;
+    if (!single.setContent(text))
+        return {};
+    return single;
+}
+
+// Removes the elements that hold nothing: reading a value adds its element empty, which
+// changes nothing the project holds.
+void dropEmptyElements(QDomElement parent)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();) {
+        QDomElement next = child.nextSiblingElement();
+        dropEmptyElements(child);
+        if (!child.hasChildNodes() && !child.hasAttributes())
+            parent.removeChild(child);
+        child = next;
+    }
+}
+
+// What a project holds, whatever elements reading it added empty.
+QString projectContent(const QString &text)
+{
+    const QDomDocument single = parsedProject(text);
+    dropEmptyElements(single.documentElement());
+    return single.toString(-1);
+}
+
+QString projectKey(const QString &text)
+{
+    const QDomDocument single = parsedProject(text);
+    const QDomElement project = single.documentElement();
+    return project.firstChildElement(QStringLiteral("title")).text() + QLatin1Char('\n') +
+           project.firstChildElement(QStringLiteral("rootFolder")).text();
+}
+
+} // namespace
+
+QStringList ProjectTexts(const IXMLProjectsType &projects)
+{
+    QStringList texts;
+    for (QDomElement e = projects.Root().firstChildElement(QStringLiteral("project")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("project")))
+        texts.append(projectText(e));
+    return texts;
+}
+
+QByteArray MergedProjectsBytes(const QStringList &read, const QStringList &mine,
+                               const QByteArray *current)
+{
+    QStringList theirs = read;
+    QDomDocument onDisk;
+    if (current && onDisk.setContent(*current) &&
+        onDisk.documentElement().tagName() == kProjectsRoot) {
+        theirs.clear();
+        for (QDomElement e = onDisk.documentElement().firstChildElement(QStringLiteral("project"));
+             !e.isNull(); e = e.nextSiblingElement(QStringLiteral("project")))
+            theirs.append(projectText(e));
+    }
+    const QStringList merged = MergeListChanges(read, mine, theirs, TListOrder::Positional, -1,
+                                                projectKey, projectContent);
+    std::unique_ptr<IXMLProjectsType> result = NewProjects();
+    for (const QString &text : merged) {
+        const QDomDocument single = parsedProject(text);
+        if (!single.documentElement().isNull())
+            result->Root().appendChild(
+                result->Document().importNode(single.documentElement(), true));
+    }
+    // Stored as the file's writer stores it (the texts hold names in their stored form already).
+    return result->Document().toByteArray(2);
 }

@@ -270,6 +270,16 @@ std::unique_ptr<IXMLProjectsType> GetProjects(const QDomDocument &document,
 // An independent copy: changes to it do not reach the source.
 std::unique_ptr<IXMLProjectsType> CopyProjects(const IXMLProjectsType &projects);
 
+// Each project of the document as the file stores it (one element's text): what a running copy
+// read, and holds at closing, for merging into what another copy wrote meanwhile.
+QStringList ProjectTexts(const IXMLProjectsType &projects);
+// The projects file to write over `current` (the file as it is now; null when there is none or it
+// is no projects document): the projects another copy left there, with what this copy changed
+// since it read `read` (added, removed or edited projects, as `mine` holds them) applied over
+// them. A project is told apart by its title and root folder.
+QByteArray MergedProjectsBytes(const QStringList &read, const QStringList &mine,
+                               const QByteArray *current);
+
 // True when the file exists and lies inside the project's root folder (paths compared exactly,
 // as the file system does).
 bool FileBelongsToProject(const QString &fileName, const QString &projectRoot);

@@ -1,6 +1,8 @@
 #include "workspace/search/uSearchEngineSettings.h"
 
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uListMerge.h"
+#include "shell/uXmlLists.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -66,7 +68,7 @@ void readHistory(QXmlStreamReader &xml, TXMLSearchHistoryType *history)
     history->Clear();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String(kSearchItem))
-            history->Add(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            history->Add(ReadXmlNameElement(xml));
         else
             xml.skipCurrentElement();
     }
@@ -75,7 +77,7 @@ void readHistory(QXmlStreamReader &xml, TXMLSearchHistoryType *history)
 void readValue(QXmlStreamReader &xml, TXMLSearchEngineType &s)
 {
     const QString name = xml.name().toString();
-    const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    const QString text = ReadXmlNameElement(xml);
     const struct
     {
         const char *name;
@@ -131,7 +133,8 @@ QByteArray TXMLSearchEngineType::ToXml() const
     xml.writeTextElement(QStringLiteral("searchBackward"), boolText(SearchBackward));
     xml.writeTextElement(QStringLiteral("markResults"), boolText(MarkResults));
     xml.writeTextElement(QStringLiteral("includeSubDir"), boolText(IncludeSubDir));
-    xml.writeTextElement(QStringLiteral("directoryPath"), DirectoryPath);
+    // A folder whose name is not UTF-8 keeps its bytes.
+    WriteXmlNameElement(xml, QStringLiteral("directoryPath"), DirectoryPath);
     xml.writeTextElement(QStringLiteral("directoryMasks"), DirectoryMasks);
     const struct
     {
@@ -144,12 +147,50 @@ QByteArray TXMLSearchEngineType::ToXml() const
     for (const auto &h : histories) {
         xml.writeStartElement(QLatin1String(h.name));
         for (const QString &item : h.history->Items())
-            xml.writeTextElement(QLatin1String(kSearchItem), item);
+            WriteXmlNameElement(xml, QLatin1String(kSearchItem), item);
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
+}
+
+TXMLSearchEngineType MergeSearchSettings(const TXMLSearchEngineType &read,
+                                         const TXMLSearchEngineType &mine,
+                                         const TXMLSearchEngineType &theirs)
+{
+    TXMLSearchEngineType merged;
+    merged.SearchMethod =
+        MergeValueChange(read.SearchMethod, mine.SearchMethod, theirs.SearchMethod);
+    merged.SearchScope = MergeValueChange(read.SearchScope, mine.SearchScope, theirs.SearchScope);
+    merged.SearchText = MergeValueChange(read.SearchText, mine.SearchText, theirs.SearchText);
+    merged.ReplaceText = MergeValueChange(read.ReplaceText, mine.ReplaceText, theirs.ReplaceText);
+    merged.CaseSensitivy =
+        MergeValueChange(read.CaseSensitivy, mine.CaseSensitivy, theirs.CaseSensitivy);
+    merged.WholeWordsOnly =
+        MergeValueChange(read.WholeWordsOnly, mine.WholeWordsOnly, theirs.WholeWordsOnly);
+    merged.SearchBackward =
+        MergeValueChange(read.SearchBackward, mine.SearchBackward, theirs.SearchBackward);
+    merged.MarkResults = MergeValueChange(read.MarkResults, mine.MarkResults, theirs.MarkResults);
+    merged.IncludeSubDir =
+        MergeValueChange(read.IncludeSubDir, mine.IncludeSubDir, theirs.IncludeSubDir);
+    merged.DirectoryPath =
+        MergeValueChange(read.DirectoryPath, mine.DirectoryPath, theirs.DirectoryPath);
+    merged.DirectoryMasks =
+        MergeValueChange(read.DirectoryMasks, mine.DirectoryMasks, theirs.DirectoryMasks);
+    const auto history = [](const TXMLSearchHistoryType &r, const TXMLSearchHistoryType &m,
+                            const TXMLSearchHistoryType &t, TXMLSearchHistoryType *into) {
+        into->SetItems(MergeListChanges(r.Items(), m.Items(), t.Items(), TListOrder::NewestFirst));
+    };
+    history(read.SearchTextHistory, mine.SearchTextHistory, theirs.SearchTextHistory,
+            &merged.SearchTextHistory);
+    history(read.ReplaceTextHistory, mine.ReplaceTextHistory, theirs.ReplaceTextHistory,
+            &merged.ReplaceTextHistory);
+    history(read.DirectoryPathHistory, mine.DirectoryPathHistory, theirs.DirectoryPathHistory,
+            &merged.DirectoryPathHistory);
+    history(read.DirectoryMasksHistory, mine.DirectoryMasksHistory, theirs.DirectoryMasksHistory,
+            &merged.DirectoryMasksHistory);
+    return merged;
 }
 
 std::shared_ptr<TXMLSearchEngineType> NewSearchEngine()

@@ -64,6 +64,13 @@ public:
     QByteArray ToXml() const;
 };
 
+// The settings to write when another running copy wrote `theirs` since this copy read `read`:
+// each value this copy changed since is its own, the rest theirs; each history takes what this
+// copy put at its top or took out, over theirs.
+TXMLSearchEngineType MergeSearchSettings(const TXMLSearchEngineType &read,
+                                         const TXMLSearchEngineType &mine,
+                                         const TXMLSearchEngineType &theirs);
+
 // A settings document with the defaults.
 std::shared_ptr<TXMLSearchEngineType> NewSearchEngine();
 

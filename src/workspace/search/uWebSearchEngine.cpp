@@ -8,6 +8,7 @@
 #include "shell/document/uFileStamp.h"
 #include "shell/document/uFolderEntries.h"
 #include "shell/document/uOpenDocument.h"
+#include "shell/settings/uUserDataLock.h"
 #include "workspace/search/uSearchMethods.h"
 
 #include <QFile>
@@ -180,16 +181,27 @@ bool TWebSearchEngine::LoadSettings(const QString &fileName, QString *error)
     // histories differ from what the search starts with.
     if (result == TSearchSettingsLoad::Damaged)
         NoteHeldContent(fileName, FSettings->ToXml());
+    FSettingsRead = *FSettings;
     return result != TSearchSettingsLoad::Damaged;
 }
 
-bool TWebSearchEngine::SaveSettings(const QString &fileName, QString *error) const
+bool TWebSearchEngine::SaveSettings(const QString &fileName, QString *error)
 {
-    const QByteArray bytes = FSettings->ToXml();
-    QByteArray current;
-    if (ReadWholeFile(fileName, &current) == TFileRead::Read && current == bytes)
-        return true;
-    return WriteBinaryFile(fileName, bytes, error);
+    const TXMLSearchEngineType mine = *FSettings;
+    const bool written = TUserDataLock::WriteMerged(
+        fileName,
+        [this, &mine](const QByteArray *current) {
+            bool outdated = false;
+            std::shared_ptr<TXMLSearchEngineType> theirs =
+                current ? ParseSearchEngine(*current, &outdated, nullptr) : nullptr;
+            if (!theirs)
+                return mine.ToXml();
+            return MergeSearchSettings(FSettingsRead, mine, *theirs).ToXml();
+        },
+        error);
+    if (written)
+        FSettingsRead = mine;
+    return written;
 }
 
 QStringList TWebSearchEngine::SplitMasks(const QString &masks)

@@ -126,8 +126,10 @@ public:
     // could not be used; it is then kept beside as "<file>.bak" and the defaults stay. A file of
     // earlier builds gives the defaults without complaint.
     bool LoadSettings(const QString &fileName, QString *error = nullptr);
-    // Writes the settings through the safe writer, so a failure keeps the old file.
-    bool SaveSettings(const QString &fileName, QString *error = nullptr) const;
+    // Writes the settings through the safe writer, so a failure keeps the old file. What another
+    // running copy wrote there since this one read the file stays, but for what changed here
+    // (MergeSearchSettings).
+    bool SaveSettings(const QString &fileName, QString *error = nullptr);
 
     // Runs an operation; true only when an operation in an editor found nothing.
     bool Execute(int operation);
@@ -194,6 +196,8 @@ private:
     void tellLinkedNamesWritten();
 
     std::shared_ptr<TXMLSearchEngineType> FSettings;
+    // The settings as the file held them when read, or last written.
+    TXMLSearchEngineType FSettingsRead;
     // A copy of the settings for the operation running.
     TXMLSearchEngineType FRun;
     std::unique_ptr<TSearchEngineObject> FPlain, FWildcard, FRegex;

@@ -256,7 +256,7 @@ private slots:
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, "<?php\n", 6), ssize_t(6));
         ::close(fd);
-        const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
+        // The file stays: the session keeps it, and each later window of the test reopens it.
         QLocalSocket sender;
         QVERIFY(connectToProgram(sender));
         sender.write(handOverMessage(name));

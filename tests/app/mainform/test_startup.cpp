@@ -158,6 +158,36 @@ private slots:
         QCOMPARE(program->exitCode(), 0);
     }
 
+    // "link/../x.php" names x.php beside the link's target, as the system reaches it: on the
+    // first start (a decoy x.php beside the link stays closed) and handed over to the running
+    // copy (with nothing beside the link to open instead).
+    void dotDotAfterALink()
+    {
+        QTemporaryDir folder(m_files.filePath("links-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString work = folder.filePath("work");
+        const QString real = QDir(folder.path()).canonicalPath() + "/real";
+        QVERIFY(QDir().mkpath(real + "/sub") && QDir().mkpath(work));
+        QVERIFY(QFile::link("../real/sub", work + "/lnk"));
+        QVERIFY(writeFile(real + "/x.php", "<?php // real\n"));
+        QVERIFY(writeFile(real + "/y.php", "<?php // real\n"));
+        QVERIFY(writeFile(work + "/x.php", "<?php // decoy\n"));
+
+        TProgram first = start(environment(), work, {"lnk/../x.php"});
+        QString log;
+        QVERIFY2(waitForLine(*first, log, "open document: " + real + "/x.php", kStartLimitMs),
+                 qPrintable(log));
+        QVERIFY2(waitForLine(*first, log, "hand-over gate open", kStartLimitMs), qPrintable(log));
+        TProgram second = start(environment(), work, {"lnk/../y.php"});
+        QVERIFY(second->waitForFinished(30000));
+        const QString secondLog = QString::fromUtf8(second->readAll());
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(waitForLine(*first, log, "open document: " + real + "/y.php", 20000),
+                 qPrintable(log + secondLog));
+        QVERIFY2(!log.contains("open document: " + folder.path() + "/work/"), qPrintable(log));
+        stop(*first, log);
+    }
+
     // A later start whose running copy is stopped (SIGSTOP) or whose socket was removed: it
     // says so and opens its file in a window of its own, without waiting a minute. The copy,
     // woken, does not open the file a second time.

@@ -1,6 +1,8 @@
 #include "../TestFiles.h"
 #include "shell/document/uFileIO.h"
+#include "shell/document/uFileNames.h"
 #include "shell/settings/uIniFile.h"
+#include "shell/settings/uListMerge.h"
 #include "shell/settings/uSettingsStore.h"
 #include "shell/settings/uUserData.h"
 #include "shell/uXmlLists.h"
@@ -31,6 +33,11 @@ private slots:
     void writeLinesEndsEveryLineWithCrLf();
     void mruSkipsEmptyAndDropsKeysPastCount();
     void sessionFilesRoundTrip();
+    void namesThatAreNotUtf8KeepTheirBytes();
+    void listMerge_data();
+    void listMerge();
+    void twoCopiesKeepEachOthersLists();
+    void settingsMergedOverAnotherCopys();
     void missingFilesLeaveTargets();
     void firstStartFiles();
     void damagedConnectionsAreKeptAndReported();
@@ -202,6 +209,139 @@ void TestUserData::sessionFilesRoundTrip()
     QCOMPARE(in.LastOpenedFiles, out.LastOpenedFiles);
     QCOMPARE(in.SnapshotsData, QByteArray("view1\r\n"));
     QCOMPARE(in.SnapshotsContent, QStringList{"one"});
+}
+
+// The session and the recent files hold a name that is not UTF-8 as its bytes, and read it back
+// as the same name; the entries of earlier runs (UTF-8) read as before.
+void TestUserData::namesThatAreNotUtf8KeepTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString odd = FileNameFromBytes("/w/caf\xe9.php");
+    const QString utf8 = QString::fromUtf8("/w/caf\xc3\xa9.php");
+    writeAll(dir.filePath("mru.ini"), "[MRU]\r\nMRU1=" + utf8.toUtf8() + "\r\n[Other]\r\nk=v\r\n");
+    writeAll(dir.filePath("LastOpenedFiles.txt"), utf8.toUtf8() + "\r\n");
+    TUserSessionFiles first;
+    first.Load(dir.path());
+    QCOMPARE(first.Mru, QStringList{utf8});
+    QCOMPARE(first.LastOpenedFiles, QStringList{utf8});
+    first.Mru.prepend(odd);
+    first.LastOpenedFiles.append(odd);
+    QStringList errors;
+    QVERIFY2(first.Save(dir.path(), &errors), qPrintable(errors.join('\n')));
+    QCOMPARE(readAll(dir.filePath("LastOpenedFiles.txt")),
+             "/w/caf\xc3\xa9.php\r\n/w/caf\xe9.php\r\n");
+    const QByteArray mru = readAll(dir.filePath("mru.ini"));
+    QVERIFY2(mru.contains("MRU1=/w/caf\xe9.php\r\nMRU2=/w/caf\xc3\xa9.php\r\n"), mru.constData());
+    QVERIFY2(mru.contains("[Other]\r\nk=v\r\n"), mru.constData());
+
+    TUserSessionFiles next;
+    next.Load(dir.path());
+    QCOMPARE(next.Mru, (QStringList{odd, utf8}));
+    QCOMPARE(next.LastOpenedFiles, (QStringList{utf8, odd}));
+    QCOMPARE(FileNameBytes(next.Mru.first()), QByteArray("/w/caf\xe9.php"));
+}
+
+void TestUserData::listMerge_data()
+{
+    QTest::addColumn<bool>("newestFirst");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("mine");
+    QTest::addColumn<QStringList>("theirs");
+    QTest::addColumn<QStringList>("merged");
+    const QStringList abc{"a", "b", "c"};
+    QTest::newRow("recent: both added")
+        << true << 20 << abc << QStringList{"m", "a", "b", "c"} << QStringList{"t", "a", "b", "c"}
+        << QStringList{"m", "t", "a", "b", "c"};
+    QTest::newRow("recent: moved up here")
+        << true << 20 << abc << QStringList{"c", "a", "b"} << QStringList{"t", "a", "b", "c"}
+        << QStringList{"c", "t", "a", "b"};
+    QTest::newRow("recent: removed here, added there")
+        << true << 20 << abc << QStringList{"a", "c"} << QStringList{"t", "a", "b", "c"}
+        << QStringList{"t", "a", "c"};
+    QTest::newRow("recent: cleared here") << true << 20 << abc << QStringList{}
+                                          << QStringList{"t", "a", "b", "c"} << QStringList{"t"};
+    QTest::newRow("recent: removed there stays out")
+        << true << 20 << abc << abc << QStringList{"a", "c"} << QStringList{"a", "c"};
+    // "c" fell off the full list here for "m": not taken out of theirs, the cut decides.
+    QTest::newRow("recent: pushed out, not removed")
+        << true << 3 << abc << QStringList{"m", "a", "b"} << QStringList{"t", "a", "b"}
+        << QStringList{"m", "t", "a"};
+    QTest::newRow("recent: unchanged here")
+        << true << 20 << abc << abc << QStringList{"x", "y"} << QStringList{"x", "y"};
+    QTest::newRow("places: added after its neighbour")
+        << false << -1 << abc << QStringList{"a", "b", "m", "c"} << QStringList{"a", "b", "c", "t"}
+        << QStringList{"a", "b", "m", "c", "t"};
+    QTest::newRow("places: removed on both sides")
+        << false << -1 << abc << QStringList{"a", "c"} << QStringList{"a", "b"} << QStringList{"a"};
+    QTest::newRow("places: no file before")
+        << false << -1 << QStringList{} << abc << QStringList{} << abc;
+    QTest::newRow("places: the same added by both")
+        << false << -1 << QStringList{} << QStringList{"n"} << QStringList{"n"} << QStringList{"n"};
+}
+
+void TestUserData::listMerge()
+{
+    QFETCH(bool, newestFirst);
+    QFETCH(int, max);
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, mine);
+    QFETCH(QStringList, theirs);
+    QFETCH(QStringList, merged);
+    QCOMPARE(MergeListChanges(base, mine, theirs,
+                              newestFirst ? TListOrder::NewestFirst : TListOrder::Positional, max),
+             merged);
+}
+
+// Two copies read the same files; the one that writes last keeps what the first wrote.
+void TestUserData::twoCopiesKeepEachOthersLists()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("mru.ini"), "[MRU]\r\nMRU1=/w/old.php\r\n");
+    writeAll(dir.filePath("LastOpenedFiles.txt"), "/w/old.php\r\n");
+    TUserSessionFiles first;
+    TUserSessionFiles second;
+    first.Load(dir.path());
+    second.Load(dir.path());
+    first.Mru.prepend("/w/first.php");
+    first.LastOpenedFiles = {"/w/first.php"}; // old.php closed there
+    second.Mru.prepend("/w/second.php");
+    second.LastOpenedFiles.append("/w/second.php");
+    QStringList errors;
+    QVERIFY(second.Save(dir.path(), &errors));
+    QVERIFY(first.Save(dir.path(), &errors));
+    QVERIFY(errors.isEmpty());
+    TUserSessionFiles after;
+    after.Load(dir.path());
+    QCOMPARE(after.Mru, (QStringList{"/w/first.php", "/w/second.php", "/w/old.php"}));
+    QCOMPARE(after.LastOpenedFiles, (QStringList{"/w/first.php", "/w/second.php"}));
+    // A later save of the first copy takes only what changed since its own write.
+    first.Mru.removeAll("/w/old.php");
+    QVERIFY(first.Save(dir.path(), &errors));
+    after.Load(dir.path());
+    QCOMPARE(after.Mru, (QStringList{"/w/first.php", "/w/second.php"}));
+}
+
+// The settings another copy saved stay, but for those this copy changed.
+void TestUserData::settingsMergedOverAnotherCopys()
+{
+    TSettingsStore read;
+    TSettingsStore mine = read;
+    QVERIFY(mine.SetValue("chk_trim_save.Checked", true));
+    mine.SetStoredValue("LastProjectIdx", 2);
+    TSettingsStore theirs = read;
+    QVERIFY(theirs.SetValue("edtFileMask.Text", "*.inc"));
+    QVERIFY(theirs.SetValue("chk_trim_save.Checked", false));
+    const TSettingsStore merged = mine.MergedOver(read, theirs);
+    QCOMPARE(merged.Checked("chk_trim_save.Checked"), true);
+    QCOMPARE(merged.Text("edtFileMask.Text"), QString("*.inc"));
+    QCOMPARE(merged.StoredValue("LastProjectIdx").toInt(), 2);
+    // Through the file's bytes as the closing writes them.
+    TSettingsStore parsed;
+    TSettingsLoadResult result;
+    parsed.LoadFromBytes(merged.ToBytes(), "tarvelo2008.xml", &result);
+    QCOMPARE(result.status, TSettingsLoadResult::Loaded);
+    QVERIFY(parsed == merged);
 }
 
 void TestUserData::missingFilesLeaveTargets()

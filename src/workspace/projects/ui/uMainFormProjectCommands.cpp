@@ -5,6 +5,7 @@
 #include "shell/dlgConstants.h"
 #include "shell/document/uDocumentFile.h"
 #include "shell/document/uFileIO.h"
+#include "shell/settings/uUserDataLock.h"
 #include "shell/uXmlLists.h"
 #include "shell/ui/docking/uDeferredPanel.h"
 #include "shell/ui/editor/uCodeEditor.h"
@@ -270,6 +271,7 @@ void TMainFormProjectCommands::LoadProjectsDocument()
         // Closing with the projects as they are now leaves a file that could not be read alone.
         NoteHeldContent(fileName, XmlDocumentFileBytes(FProjects->Document()));
     }
+    FProjectsRead = ProjectTexts(*FProjects);
     FProject = IXMLProjectType();
     FProjectIndex = -1;
 }
@@ -278,8 +280,17 @@ bool TMainFormProjectCommands::SaveProjectsDocument(QString *error)
 {
     if (!FProjects)
         return true;
-    if (FProjects->SaveToFile(FHost.Workbench.UserDataFolder() + kProjectsFile, error))
+    const QStringList mine = ProjectTexts(*FProjects);
+    const bool written = TUserDataLock::WriteMerged(
+        FHost.Workbench.UserDataFolder() + kProjectsFile,
+        [this, &mine](const QByteArray *current) {
+            return MergedProjectsBytes(FProjectsRead, mine, current);
+        },
+        error, true);
+    if (written) {
+        FProjectsRead = mine;
         return true;
+    }
     if (error)
         qCWarning(lcProjects).noquote() << *error;
     return false;

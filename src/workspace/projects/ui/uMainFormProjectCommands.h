@@ -143,6 +143,9 @@ private:
     TMainFormWorkspaceCommands *FWorkspace;
     int FProjectIndex = -1;
     std::unique_ptr<IXMLProjectsType> FProjects;
+    // The projects as this copy read them (or last wrote them): another running copy may write
+    // the file meanwhile, and only what changed here is applied over it.
+    QStringList FProjectsRead;
     IXMLProjectType FProject;
     TProjectFilterClass FProjectFilter;
     bool FProjectLoadCancelled = false;
