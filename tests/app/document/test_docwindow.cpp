@@ -727,6 +727,68 @@ private slots:
         QCOMPARE(asked, QStringList({"note", "note"}));
     }
 
+    // The context menu's Undo and Redo are on exactly when the document can undo and redo, as
+    // the toolbar's are: none at first; after a key, Undo; after Ctrl+Z, Redo only.
+    void contextMenuUndoFollowsTheDocument()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_form->OpenDocument(file("undo.php", "<?php\n")));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
+        // The keyboard back in the editor once a menu is gone (the window active again).
+        const auto focusEditor = [&] {
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+            window->EditMemo()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        };
+        focusEditor();
+        // The menu popped up with a right-click, read and closed: Undo's and Redo's states.
+        const auto popupStates = [&] {
+            QPair<bool, bool> states{false, false};
+            bool popped = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, this, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                watch.stop();
+                popped = true;
+                for (QAction *a : menu->actions()) {
+                    if (a->objectName() == "EditPopupUndo")
+                        states.first = a->isEnabled();
+                    else if (a->objectName() == "EditPopupRedo")
+                        states.second = a->isEnabled();
+                }
+                menu->close();
+            });
+            watch.start(10);
+            QWidget *viewport = window->EditMemo()->viewport();
+            QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
+                              viewport->mapTo(viewport->window(), QPoint(40, 5)));
+            if (!QTest::qWaitFor([&] { return popped; }))
+                qWarning("the context menu did not pop up");
+            return states;
+        };
+        // What the document can undo and redo, as the toolbar shows it.
+        const auto toolbarStates = [&] {
+            return QPair<bool, bool>{window->EditMemo()->isUndoAvailable(),
+                                     window->EditMemo()->isRedoAvailable()};
+        };
+        QCOMPARE(popupStates(), (QPair<bool, bool>{false, false}));
+        focusEditor();
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(window->EditMemo()->text(), QString("x<?php\n"));
+        QCOMPARE(toolbarStates(), (QPair<bool, bool>{true, false}));
+        QCOMPARE(popupStates(), toolbarStates());
+        focusEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->EditMemo()->text(), QString("<?php\n"));
+        QCOMPARE(toolbarStates(), (QPair<bool, bool>{false, true}));
+        QCOMPARE(popupStates(), toolbarStates());
+        window->EditMemo()->SetModified(false);
+    }
+
     // Open File at Cursor finds a name next to the document's own file and opens it.
     void openFileAtCursor()
     {
