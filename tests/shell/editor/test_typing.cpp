@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -1193,11 +1193,11 @@ void TestTyping::phpErrorHintStaysOnScreen()
                                                    .arg(placed.width())
                                                    .arg(placed.height())));
     const long pos = f.editor->positionFromLineIndex(errorLine, 0);
-    const int lineTop = f.editor->viewport()
-                            ->mapToGlobal(QPoint(0, int(f.editor->SendScintilla(
-                                                        QsciScintilla::SCI_POINTYFROMPOSITION,
-                                                        0L, pos))))
-                            .y();
+    const int lineTop =
+        f.editor->viewport()
+            ->mapToGlobal(QPoint(
+                0, int(f.editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos))))
+            .y();
     QVERIFY(placed.bottom() < lineTop);
     QVERIFY(placed.bottom() >= lineTop - placed.height() - 2);
 }
