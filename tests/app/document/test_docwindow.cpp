@@ -13,6 +13,7 @@
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/host/uWorkbench.h"
 
 #include <QAbstractButton>
@@ -33,8 +34,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -786,6 +790,60 @@ private slots:
         QCOMPARE(window->EditMemo()->text(), QString("<?php\n"));
         QCOMPARE(toolbarStates(), (QPair<bool, bool>{false, true}));
         QCOMPARE(popupStates(), toolbarStates());
+        window->EditMemo()->SetModified(false);
+    }
+
+    // A key repaints what it changed: the caret's position on the status bar, not the bar's
+    // other labels; neither the bar nor the main window is laid out again, and the main window
+    // (its dock splitters) is painted only under the bar. The syntax check's result without an
+    // error changes nothing on the bar.
+    void keyRepaintsOnlyWhatChanged()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_form->OpenDocument(file("paint.php", "<?php\n")));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
+        window->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        // The first key marks the document modified: a change the bar shows.
+        QTest::keyClicks(QApplication::focusWidget(), "a");
+        QTest::qWait(300);
+
+        class TCount : public QObject
+        {
+        public:
+            QStringList Painted;
+            int Layouts = 0;
+            QRegion MainPainted;
+            QWidget *Main = nullptr;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::LayoutRequest)
+                    ++Layouts;
+                else if (event->type() == QEvent::Paint && watched == Main)
+                    MainPainted += static_cast<QPaintEvent *>(event)->region();
+                else if (event->type() == QEvent::Paint)
+                    Painted << watched->objectName();
+                return false;
+            }
+        } count;
+        count.Main = m_form;
+        QStatusBar *bar = m_form->statusBar();
+        m_form->installEventFilter(&count);
+        bar->installEventFilter(&count);
+        for (QLabel *label : bar->findChildren<QLabel *>())
+            label->installEventFilter(&count);
+        for (const char *key : {"b", "c"}) {
+            QTest::keyClicks(QApplication::focusWidget(), key);
+            TMainAssembly::Host(*m_form).Workbench.StatusBar()->ClearSyntaxError();
+            QTest::qWait(100);
+        }
+        QCOMPARE(window->EditMemo()->text(), QString("abc<?php\n"));
+        QCOMPARE(count.Layouts, 0);
+        count.Painted.removeAll(QStringLiteral("PositionLabel"));
+        count.Painted.removeAll(QStringLiteral("Statusbar"));
+        QCOMPARE(count.Painted, QStringList());
+        QVERIFY(QRegion(bar->geometry()).united(count.MainPainted) == QRegion(bar->geometry()));
         window->EditMemo()->SetModified(false);
     }
 
