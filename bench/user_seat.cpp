@@ -41,6 +41,9 @@
 //                  command line; the caret there by Go to line, Ctrl+Shift+G, in both: the bare
 //                  editor has the same box)
 //   key1mbline     a key typed at the end of a 1 MB line (the file's second line: Down, End)
+//   key5mb-first, key1mbline-first
+//                  beside each key row, from its first key to the last change of that key's first
+//                  burst of repaints: the first key shown
 //   first-preview  the first page of a run: an HTML document from the command line, HTML preview
 //                  (Shift+F3) in it, until the web engine's page process has started and a second
 //                  more. The figure is the longest window gap: every 10 ms the bench sends the
@@ -51,7 +54,8 @@
 // The typed files are the typing bench's (BenchFiles.h).
 // A key row times two keys: the second is sent as soon as the first one's repaint is seen (its
 // first burst of rectangles over, 20 ms without one), and the figure runs from the first key to
-// the last repaint before the program is idle with the screen holding both keys: a repaint after
+// the last repaint that changed the screen's pixels (each repaint's rectangle is read back and
+// compared) before the program is idle with the screen holding both keys: a repaint after
 // the second key was seen, the main window's pixels differ from those the second key was typed
 // on, and they stay the same through a further idle half second. Work a program does on the main
 // thread right after painting a key (the 1 MB line's case) delays the second key as it delays a
@@ -396,6 +400,21 @@ public:
     // Events read so far: the time of the last repaint seen, and how many.
     Clock::time_point LastDamage{};
     long Damages = 0;
+    // While pixels are watched: the time of the last repaint that changed what the screen shows
+    // (a repaint that draws the same pixels again does not count).
+    Clock::time_point LastChange{};
+
+    // Starts or stops watching the screen's pixels: each repaint's rectangle is read back and
+    // compared with what the screen showed before it.
+    void WatchPixels(bool on)
+    {
+        FShadow.clear();
+        if (!on)
+            return;
+        FShadow = image(FRoot, 0, 0, FScreenW, FScreenH);
+        if (FShadow.size() != size_t(FScreenW) * FScreenH * 4)
+            throw TFailure("cannot read the screen's pixels (a 32-bit screen is needed)");
+    }
 
     // Reads what the server sent, waiting at most `ms` for the first of it.
     void Pump(int ms)
@@ -583,6 +602,9 @@ private:
         if (type == FDamageEvent) {
             LastDamage = Clock::now();
             ++Damages;
+            if (!FShadow.empty() &&
+                changed(reinterpret_cast<xcb_damage_notify_event_t *>(ev)->area))
+                LastChange = LastDamage;
             if (gOptions.Verbose) {
                 const auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(ev);
                 std::fprintf(stderr, "  %9.1f damage %dx%d+%d+%d\n", msBetween(gBegin, LastDamage),
@@ -602,6 +624,47 @@ private:
                 ++MainDestroyed;
             }
         }
+    }
+
+    // A window's pixels in a rectangle, as the server keeps them (4 bytes a pixel).
+    std::string image(xcb_window_t w, int x, int y, int width, int height)
+    {
+        xcb_get_image_reply_t *r =
+            xcb_get_image_reply(FConn,
+                                xcb_get_image(FConn, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x),
+                                              int16_t(y), uint16_t(width), uint16_t(height), ~0u),
+                                nullptr);
+        if (!r)
+            return {};
+        std::string pixels(reinterpret_cast<const char *>(xcb_get_image_data(r)),
+                           size_t(xcb_get_image_data_length(r)));
+        std::free(r);
+        return pixels;
+    }
+
+    // Whether a repainted rectangle of the screen shows other pixels than before; the watched
+    // copy of the screen takes them.
+    bool changed(const xcb_rectangle_t &area)
+    {
+        const int x0 = std::max(0, int(area.x)), y0 = std::max(0, int(area.y));
+        const int x1 = std::min(int(FScreenW), area.x + area.width);
+        const int y1 = std::min(int(FScreenH), area.y + area.height);
+        if (x0 >= x1 || y0 >= y1)
+            return false;
+        const std::string now = image(FRoot, x0, y0, x1 - x0, y1 - y0);
+        const size_t row = size_t(x1 - x0) * 4;
+        if (now.size() != row * size_t(y1 - y0))
+            return true;
+        bool differs = false;
+        for (int y = y0; y < y1; ++y) {
+            char *seen = FShadow.data() + (size_t(y) * FScreenW + x0) * 4;
+            const char *shown = now.data() + size_t(y - y0) * row;
+            if (std::memcmp(seen, shown, row) != 0) {
+                std::memcpy(seen, shown, row);
+                differs = true;
+            }
+        }
+        return differs;
     }
 
     bool isMainWindow(xcb_window_t w)
@@ -631,6 +694,8 @@ private:
     uint8_t FDamageEvent = 0;
     xcb_atom_t FTypeAtom = 0, FNormalAtom = 0;
     std::map<xcb_keysym_t, std::pair<uint8_t, bool>> FKeys;
+    // The screen's pixels as last seen, while they are watched.
+    std::string FShadow;
 };
 
 TDisplay *gDisplay = nullptr;
@@ -1196,35 +1261,43 @@ size_t lineCount(const std::string &path)
 constexpr int kBurstGapMs = 20;
 
 // Two keys as a user types them: the second once the first one's repaint shows (its first burst
-// of rectangles over); the time from the first key to the last repaint before the program is idle
-// with the screen holding both keys. A repaint after the second key must have come, the program
-// must have gone idle, the main window's pixels must differ from those the second key was typed
-// on, and they must stay so through a further idle period; until then the step goes on, so work
-// done after any repaint is counted, however long.
-double typeTwoKeys(TChild &program)
+// of rectangles over); the time from the first key to the last repaint that changed the screen's
+// pixels before the program is idle with the screen holding both keys (a repaint that draws the
+// same pixels again shows the user nothing). A repaint after the second key must have come, the
+// program must have gone idle, the main window's pixels must differ from those the second key was
+// typed on, and they must stay so through a further idle period; until then the step goes on, so
+// work done after any repaint is counted, however long. `firstKeyMs` takes the time from the
+// first key to the last change of its first burst: the first key shown.
+double typeTwoKeys(TChild &program, double *firstKeyMs)
 {
     TDisplay &d = *gDisplay;
     quieten();
+    d.WatchPixels(true);
     const auto start = Clock::now();
     const auto until = start + std::chrono::seconds(gOptions.LimitS);
     d.Damages = 0;
+    d.LastChange = start;
     d.Key('x');
-    while (d.Damages == 0 || msBetween(d.LastDamage, Clock::now()) < kBurstGapMs) {
+    while (d.Damages == 0 || d.LastChange == start ||
+           msBetween(d.LastDamage, Clock::now()) < kBurstGapMs) {
         d.Pump(1);
         if (program.Exited() || Clock::now() > until)
             throw TFailure("the typed key never showed; " + program.Describe());
     }
+    *firstKeyMs = msBetween(start, d.LastChange);
     const std::string oneKey = d.Grab();
     const long before = d.Damages;
     d.Key('y');
     for (;;) {
         TIdleWatch idle(program);
-        const double ms = settle(
+        settle(
             start, [&] { return d.Damages > before && idle.Idle(); }, &program, "typing");
         const std::string shown = d.Grab();
         waitIdle(program, "typing");
-        if (shown != oneKey && d.Grab() == shown)
-            return ms;
+        if (shown != oneKey && d.Grab() == shown) {
+            d.WatchPixels(false);
+            return msBetween(start, d.LastChange);
+        }
         if (gOptions.Verbose)
             std::fprintf(stderr, "  %9.1f the screen %s\n", msBetween(gBegin, Clock::now()),
                          shown == oneKey ? "shows one key" : "changed after idle");
@@ -1233,12 +1306,20 @@ double typeTwoKeys(TChild &program)
     }
 }
 
-TRowResult keyRow(bool oneLine)
+// A key row, and beside it the first key's row: the time until the first key showed.
+std::vector<TRowResult> keyRow(bool oneLine)
 {
     const std::string file = keyFile(oneLine);
     const size_t middle = lineCount(file) / 2;
     const std::string name = oneLine ? "key1mbline" : "key5mb";
-    return rounds(
+    TRowResult first{name + "-first",
+                     oneLine ? "the first key shown at the end of a 1 MB line"
+                             : "the first key shown in the middle of a 5 MB file",
+                     "bare editor",
+                     {},
+                     {},
+                     {}};
+    TRowResult both = rounds(
         name, oneLine ? "a key at the end of a 1 MB line" : "a key in the middle of a 5 MB file",
         "bare editor", [&](TSide side) {
             THome home(name);
@@ -1261,10 +1342,16 @@ TRowResult keyRow(bool oneLine)
                 Clock::now(), [] { return true; }, &program, "moving the caret", 1000);
             // Without a window manager nobody gives the keyboard back when a dialog closes.
             gDisplay->FocusMain();
-            const double ms = typeTwoKeys(program);
+            double firstMs = 0;
+            const double ms = typeTwoKeys(program, &firstMs);
+            (side == TSide::Ours ? first.Ours : first.Peer).Values.push_back(firstMs);
+            std::fprintf(stderr, "user_seat: %s first key %s %.1f ms\n", name.c_str(),
+                         side == TSide::Ours ? "ours" : "peer", firstMs);
             program.Stop(kStepGraceMs);
             return ms;
         });
+    report(first);
+    return {both, first};
 }
 
 // Whether the program's browser (its child) has started a page process of the web engine.
@@ -1493,7 +1580,8 @@ int main(int argc, char **argv)
                 else if (row == "first-preview")
                     gResults.push_back(previewRow());
                 else
-                    gResults.push_back(keyRow(row == "key1mbline"));
+                    for (TRowResult &r : keyRow(row == "key1mbline"))
+                        gResults.push_back(std::move(r));
             }
         } catch (const std::exception &e) {
             std::fprintf(stderr, "user_seat: %s\n", e.what());

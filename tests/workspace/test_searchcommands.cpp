@@ -617,6 +617,30 @@ private slots:
         QVERIFY(TMainAssembly::Documents(*m_form).size() == 1);
     }
 
+    // An Alt letter of Find and Replace whose control is off ("Project files" without a
+    // project), and one that only a main-window menu title underlines, do nothing: no menu of
+    // the main window opens, the window keeps the keyboard, and no key has two owners.
+    void offLettersOpenNoMenu()
+    {
+        QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
+        open("off.php", "<?php\n");
+        TfrmSearchReplace *f = nullptr;
+        showSearchWindow(&f);
+        QVERIFY(f);
+        QVERIFY(!f->rbProjectFiles->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget()->window(), f);
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_H, Qt::Key_J, Qt::Key_V, Qt::Key_G}) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QTest::qWait(20);
+            QWidget *popup = QApplication::activePopupWidget();
+            QVERIFY2(!popup, qPrintable(QKeySequence(key | Qt::AltModifier).toString() +
+                                        " opened " + (popup ? popup->objectName() : QString())));
+            QCOMPARE(QApplication::focusWidget()->window(), f);
+        }
+        QVERIFY(!f->rbProjectFiles->isChecked());
+        f->close();
+    }
+
     // The message that nothing was found belongs to the window that searched: it stands in front
     // of Find and Replace (which it blocks), not behind it with the main window; and it comes once.
     void notFoundBoxFacesTheSearchWindow()

@@ -277,6 +277,8 @@ void TMainChildForm::CreateEditorAids()
         FContextMenu->Item(cmd::EditPopupCut)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupCopy)->setEnabled(selection);
         FContextMenu->Item(cmd::EditPopupPaste)->setEnabled(clipboardHasText());
+        FContextMenu->Item(cmd::EditPopupUndo)->setEnabled(FEditMemo->isUndoAvailable());
+        FContextMenu->Item(cmd::EditPopupRedo)->setEnabled(FEditMemo->isRedoAvailable());
         FContextMenu->Item(cmd::itemWordwrap)
             ->setChecked(FEditMemo->wrapMode() != QsciScintilla::WrapNone);
     });
@@ -459,10 +461,10 @@ void TMainChildForm::UpdateDocumentState()
     FMainForm->MainStatusBar()->SetInfo(folderOf(FFile.FFileName));
     UpdateSelectionCommands();
     actCheckChanges();
-    FMainForm->SetItemEnabled(cmd::MenuItemEditUndo, FEditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled(cmd::ItemUndo, FEditMemo->isUndoAvailable());
-    FMainForm->SetItemEnabled(cmd::MenuItemEditRedo, FEditMemo->isRedoAvailable());
-    FMainForm->SetItemEnabled(cmd::ItemRedo, FEditMemo->isRedoAvailable());
+    for (const char *name : {cmd::MenuItemEditUndo, cmd::ItemUndo, cmd::EditPopupUndo})
+        FMainForm->SetItemEnabled(name, FEditMemo->isUndoAvailable());
+    for (const char *name : {cmd::MenuItemEditRedo, cmd::ItemRedo, cmd::EditPopupRedo})
+        FMainForm->SetItemEnabled(name, FEditMemo->isRedoAvailable());
 }
 
 void TMainChildForm::actCheckChanges()

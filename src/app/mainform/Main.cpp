@@ -20,6 +20,7 @@
 #include "app/mainform/uMainRecentFiles.h"
 #include "app/mainform/uMainThemes.h"
 #include "app/mainform/uMainWindowMenu.h"
+#include "app/mainform/uPendingKeys.h"
 #include "app/mainform/uShortcutRouter.h"
 #include "codeintel/WebCodeManager.h"
 #include "codeintel/WebJumpHistory.h"
@@ -141,6 +142,9 @@ TMainForm::TMainForm(const QStringList &params, QWidget *parent)
     FOpenQueue = new TDocumentOpenQueue(this);
     connect(FOpenQueue, &TDocumentOpenQueue::sliceBegun, this, [this] { FOpenSlice = true; });
     connect(FOpenQueue, &TDocumentOpenQueue::sliceEnded, this, &TMainForm::openSliceEnded);
+    FPendingKeys = new TPendingKeys(
+        FCentral, FMdiArea, [this] { return DocumentsComing(); }, this);
+    connect(this, &TMainForm::startupDocumentsDone, this, [this] { FStartupDocumentsDone = true; });
     FOpener = std::make_unique<TDocumentOpener>(this);
     FFileCommands = new TMainFileCommands(this);
     FHelpCommands = new TMainHelpCommands(this);
@@ -290,8 +294,17 @@ void TMainForm::showEvent(QShowEvent *event)
         RefreshLayoutList(QStringLiteral("default"));
     }
     FormShow();
-    if (first)
+    if (first) {
         FLayouts->CreateSeenContent();
+        // Activated with nothing holding the keyboard, the window would give it to the first
+        // control of a panel: what is typed before the documents are there goes to them.
+        FPendingKeys->HoldFocus();
+    }
+}
+
+bool TMainForm::DocumentsComing() const
+{
+    return !pFiles.isEmpty() || !FParams.isEmpty() || !FStartupDocumentsDone || OpeningFiles();
 }
 
 void TMainForm::tFixGettingStartedTimer()

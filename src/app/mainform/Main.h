@@ -53,6 +53,7 @@ class TMainMenus;
 class TMainStatusBar;
 class TMainWindowMenu;
 class TDocumentOpenQueue;
+class TPendingKeys;
 class TMainFileCommands;
 class TMainHelpCommands;
 class TMainPrintCommands;
@@ -439,6 +440,9 @@ private:
     // The end of a slice of documents opened in turn: the active one shows as such.
     void openSliceEnded();
     void tFixGettingStartedTimer();
+    // Documents are on their way: handed over, named on the command line, of the last session,
+    // or opening in turn.
+    bool DocumentsComing() const;
 
     TSettingsStore FSettings;
     // The settings as the file held them when read, or last written (see SaveSettingsStore).
@@ -452,6 +456,7 @@ private:
     int FPanelHideDelay = 1000;
     bool FCompletionOptionsApplied = false;
     bool FFirstShowDone = false;
+    bool FStartupDocumentsDone = false;
     bool FClosing = false;
     bool FEndRequested = false;
     bool FEndedBySignal = false;
@@ -499,6 +504,7 @@ private:
     TMainMenus *FMenus = nullptr;
     TMainWindowMenu *FWindowMenu = nullptr;
     TDocumentOpenQueue *FOpenQueue = nullptr;
+    TPendingKeys *FPendingKeys = nullptr;
     bool FOpenSlice = false;
     bool FCommandStatePending = false;
     std::unique_ptr<TDocumentOpener> FOpener;

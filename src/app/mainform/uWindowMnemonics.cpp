@@ -28,8 +28,12 @@ bool TWindowMnemonics::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyPress) {
-        // The press that follows an Alt key taken for a control or a command.
-        if ((!FPending && !FPendingCommand) || key->key() != FPendingKey)
+        // The press that follows an Alt key taken for a control or a command, or for nothing.
+        if (key->key() != FPendingKey)
+            return false;
+        if (std::exchange(FSwallowed, false))
+            return true;
+        if (!FPending && !FPendingCommand)
             return false;
         if (QAction *command = std::exchange(FPendingCommand, nullptr))
             command->trigger();
@@ -39,6 +43,7 @@ bool TWindowMnemonics::eventFilter(QObject *watched, QEvent *event)
     }
     FPending = nullptr;
     FPendingCommand = nullptr;
+    FSwallowed = false;
     if (key->modifiers() != Qt::AltModifier || key->key() >= Qt::Key_Escape)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -50,13 +55,22 @@ bool TWindowMnemonics::eventFilter(QObject *watched, QEvent *event)
         return false;
     QAction *command = nullptr;
     QWidget *control = nullptr;
+    const QKeySequence sequence(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
     if (window == FMainWindow)
-        command = commandOverMenuTitle(
-            QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key->key()))));
+        command = commandOverMenuTitle(sequence);
     else
         control = controlFor(window, key->key());
-    if (!command && !control)
-        return false;
+    if (!command && !control) {
+        // Another window's letter whose control is off or hidden, or one that only a menu
+        // title of the main window underlines: nothing happens (Qt would open the main window's
+        // menu, or find two owners for the key and take neither).
+        if (window == FMainWindow || (!namesControl(window, sequence) && !namesMenuTitle(sequence)))
+            return false;
+        key->accept();
+        FPendingKey = key->key();
+        FSwallowed = true;
+        return true;
+    }
     // Taken as a key of the focused control: no shortcut runs, and the press comes here.
     key->accept();
     FPendingCommand = command;
@@ -91,6 +105,32 @@ QWidget *TWindowMnemonics::controlFor(QWidget *window, int key)
             consider(label, label->text(), label->buddy());
     }
     return afterFocus ? afterFocus : first;
+}
+
+bool TWindowMnemonics::namesControl(QWidget *window, const QKeySequence &key)
+{
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(child))
+            text = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text();
+        if (!text.isEmpty() && QKeySequence::mnemonic(text) == key)
+            return true;
+    }
+    return false;
+}
+
+bool TWindowMnemonics::namesMenuTitle(const QKeySequence &key) const
+{
+    auto *mainWindow = qobject_cast<QMainWindow *>(FMainWindow);
+    QMenuBar *bar = mainWindow ? mainWindow->menuBar() : nullptr;
+    if (!bar)
+        return false;
+    const QList<QAction *> titles = bar->actions();
+    return std::any_of(titles.cbegin(), titles.cend(), [&key](const QAction *title) {
+        return QKeySequence::mnemonic(title->text()) == key;
+    });
 }
 
 void TWindowMnemonics::choose(QWidget *control)

@@ -13,7 +13,9 @@ class TShortcutRouter;
 // markup and tool windows) keep their own Alt keys: while one of them is active, an Alt key
 // that names one of its controls (a button's or a label's underlined letter) chooses that
 // control, and no command of the main window that has the same key runs. Qt counts a tool
-// window's parent's keys as the window's own and would otherwise take neither.
+// window's parent's keys as the window's own and would otherwise take neither. A letter whose
+// control is off or hidden, and a letter of a main-window menu title, do nothing there: the
+// main window's menus never open from another window.
 // In the main window a command's key comes before a menu title's underlined letter: an Alt key
 // that both name runs the command while it is enabled, and opens the menu otherwise (Qt would
 // take neither).
@@ -32,6 +34,10 @@ private:
     // several do; null when none does.
     static QWidget *controlFor(QWidget *window, int key);
     static void choose(QWidget *control);
+    // Whether a control of the window, on or off, shown or not, underlines the key's letter.
+    static bool namesControl(QWidget *window, const QKeySequence &key);
+    // Whether a title of the main window's menu bar underlines the key's letter.
+    bool namesMenuTitle(const QKeySequence &key) const;
     // The enabled command of the main window that holds the key when a title of its menu bar
     // underlines the same letter; null otherwise.
     QAction *commandOverMenuTitle(const QKeySequence &key) const;
@@ -46,4 +52,6 @@ private:
     QPointer<QWidget> FPending;
     QPointer<QAction> FPendingCommand;
     int FPendingKey = 0;
+    // The press of an Alt key taken for nothing is dropped too.
+    bool FSwallowed = false;
 };

@@ -437,10 +437,10 @@ void TMainFormToolCommands::PrintPreview(TDocumentWindow *window, const QPageLay
     dialog.exec();
 }
 
-void TMainFormToolCommands::ShowPhpManualNotice(QWidget *parent)
+bool TMainFormToolCommands::ShowPhpManualNotice(QWidget *parent)
 {
     Tdlg_config_phpmanual notice(parent);
-    notice.exec();
+    return notice.exec() == QDialog::Accepted;
 }
 
 QTreeWidget *TMainFormToolCommands::ListViewDB()

@@ -53,7 +53,7 @@ public:
     void actLoadDBExecute() override;
     void ShowLastDatabasePage(QWidget *panel) override;
     void PrintPreview(TDocumentWindow *window, const QPageLayout &layout) override;
-    void ShowPhpManualNotice(QWidget *parent) override;
+    bool ShowPhpManualNotice(QWidget *parent) override;
     // The database panel's list of connections (name; server, user name, password, database,
     // port), made in the panel on first use.
     QTreeWidget *ListViewDB();

@@ -13,6 +13,7 @@
 #include "shell/ui/host/uCodeService.h"
 #include "shell/ui/host/uDeferredMenuItems.h"
 #include "shell/ui/host/uHost.h"
+#include "shell/ui/host/uMainStatusBar.h"
 #include "shell/ui/host/uWorkbench.h"
 
 #include <QAbstractButton>
@@ -33,8 +34,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -725,6 +729,122 @@ private slots:
         // Once more, now through the menu's own item.
         QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(asked, QStringList({"note", "note"}));
+    }
+
+    // The context menu's Undo and Redo are on exactly when the document can undo and redo, as
+    // the toolbar's are: none at first; after a key, Undo; after Ctrl+Z, Redo only.
+    void contextMenuUndoFollowsTheDocument()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_form->OpenDocument(file("undo.php", "<?php\n")));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
+        // The keyboard back in the editor once a menu is gone (the window active again).
+        const auto focusEditor = [&] {
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form));
+            window->EditMemo()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        };
+        focusEditor();
+        // The menu popped up with a right-click, read and closed: Undo's and Redo's states.
+        const auto popupStates = [&] {
+            QPair<bool, bool> states{false, false};
+            bool popped = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, this, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                watch.stop();
+                popped = true;
+                for (QAction *a : menu->actions()) {
+                    if (a->objectName() == "EditPopupUndo")
+                        states.first = a->isEnabled();
+                    else if (a->objectName() == "EditPopupRedo")
+                        states.second = a->isEnabled();
+                }
+                menu->close();
+            });
+            watch.start(10);
+            QWidget *viewport = window->EditMemo()->viewport();
+            QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
+                              viewport->mapTo(viewport->window(), QPoint(40, 5)));
+            if (!QTest::qWaitFor([&] { return popped; }))
+                qWarning("the context menu did not pop up");
+            return states;
+        };
+        // What the document can undo and redo, as the toolbar shows it.
+        const auto toolbarStates = [&] {
+            return QPair<bool, bool>{window->EditMemo()->isUndoAvailable(),
+                                     window->EditMemo()->isRedoAvailable()};
+        };
+        QCOMPARE(popupStates(), (QPair<bool, bool>{false, false}));
+        focusEditor();
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(window->EditMemo()->text(), QString("x<?php\n"));
+        QCOMPARE(toolbarStates(), (QPair<bool, bool>{true, false}));
+        QCOMPARE(popupStates(), toolbarStates());
+        focusEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->EditMemo()->text(), QString("<?php\n"));
+        QCOMPARE(toolbarStates(), (QPair<bool, bool>{false, true}));
+        QCOMPARE(popupStates(), toolbarStates());
+        window->EditMemo()->SetModified(false);
+    }
+
+    // A key repaints what it changed: the caret's position on the status bar, not the bar's
+    // other labels; neither the bar nor the main window is laid out again, and the main window
+    // (its dock splitters) is painted only under the bar. The syntax check's result without an
+    // error changes nothing on the bar.
+    void keyRepaintsOnlyWhatChanged()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        QVERIFY(m_form->OpenDocument(file("paint.php", "<?php\n")));
+        TMainChildForm *window = TMainAssembly::ActiveDocument(*m_form);
+        window->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        // The first key marks the document modified: a change the bar shows.
+        QTest::keyClicks(QApplication::focusWidget(), "a");
+        QTest::qWait(300);
+
+        class TCount : public QObject
+        {
+        public:
+            QStringList Painted;
+            int Layouts = 0;
+            QRegion MainPainted;
+            QWidget *Main = nullptr;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::LayoutRequest)
+                    ++Layouts;
+                else if (event->type() == QEvent::Paint && watched == Main)
+                    MainPainted += static_cast<QPaintEvent *>(event)->region();
+                else if (event->type() == QEvent::Paint)
+                    Painted << watched->objectName();
+                return false;
+            }
+        } count;
+        count.Main = m_form;
+        QStatusBar *bar = m_form->statusBar();
+        m_form->installEventFilter(&count);
+        bar->installEventFilter(&count);
+        for (QLabel *label : bar->findChildren<QLabel *>())
+            label->installEventFilter(&count);
+        for (const char *key : {"b", "c"}) {
+            QTest::keyClicks(QApplication::focusWidget(), key);
+            TMainAssembly::Host(*m_form).Workbench.StatusBar()->ClearSyntaxError();
+            QTest::qWait(100);
+        }
+        QCOMPARE(window->EditMemo()->text(), QString("abc<?php\n"));
+        QCOMPARE(count.Layouts, 0);
+        count.Painted.removeAll(QStringLiteral("PositionLabel"));
+        count.Painted.removeAll(QStringLiteral("Statusbar"));
+        QCOMPARE(count.Painted, QStringList());
+        QVERIFY(QRegion(bar->geometry()).united(count.MainPainted) == QRegion(bar->geometry()));
+        window->EditMemo()->SetModified(false);
     }
 
     // Open File at Cursor finds a name next to the document's own file and opens it.

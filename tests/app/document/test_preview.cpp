@@ -1143,15 +1143,34 @@ private slots:
             m_form->OpenPhpManualPage("index");
             QCOMPARE(notice, QString("The PHP manual could not be found! "));
         }
-        // No manual, or a missing one: F1 shows the notice and the preferences, no panel.
+        // No manual, or a missing one: F1 shows the notice, no panel. "Configure Now" goes on to
+        // the preferences; Escape in the notice cancels it, and nothing opens after it.
         TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->hide();
         for (const QString &manual : {QString(), path("missing.chm")}) {
-            set("edtHelpPHP.Text", manual);
-            notice.clear();
-            TModalReply answer({recordNotice, closeModal});
-            lookup->trigger();
-            QCOMPARE(notice, QString("The PHP manual could not be found! "));
-            QVERIFY(!TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->isVisible());
+            for (const bool configure : {true, false}) {
+                set("edtHelpPHP.Text", manual);
+                notice.clear();
+                QString after;
+                TModalReply answer(
+                    {[&](QWidget *modal) {
+                         notice = modal->windowTitle();
+                         if (configure)
+                             QTest::mouseClick(modal->findChild<QPushButton *>("btnOk"),
+                                               Qt::LeftButton);
+                         else
+                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                     },
+                     [&after](QWidget *modal) {
+                         after = modal->objectName();
+                         closeModal(modal);
+                     }});
+                lookup->trigger();
+                QCOMPARE(notice, QString("The PHP manual could not be found! "));
+                QCOMPARE(answer.Seen, configure ? 2 : 1);
+                QCOMPARE(after.isEmpty(), !configure);
+                QVERIFY(
+                    !TMainAssembly::Layouts(*m_form)->DockableWindow("frmDockHelp_1")->isVisible());
+            }
         }
 
         // F1 on an empty line looks nothing up: the panel says so, no dialog.

@@ -1,6 +1,7 @@
 // The built program's start as a user meets it: the names on its command line, however they
 // look, are the files it opens; a later start whose running copy cannot take its files opens
-// them itself and says so; a name that is not UTF-8 opens and saves on its own bytes.
+// them itself and says so; a name that is not UTF-8 opens and saves on its own bytes; what is
+// typed while a handed-over file is on its way lands in it.
 #include "../../PrivateXServer.h"
 #include "../../ProgramLog.h"
 #include "../../StartedProgram.h"
@@ -297,6 +298,49 @@ private slots:
             ::closedir(files);
         }
         QCOMPARE(entries, 1);
+    }
+
+    // Started empty, handed a file as soon as its window shows (a file opened from the desktop
+    // while the program starts), and typed into a few seconds later, while the file is still
+    // waiting to open: every key lands in the document at its caret, in order (none in a
+    // panel's box, such as the code explorer's filter), and the document saves with them.
+    void keysTypedWhileAHandedOverFileOpens()
+    {
+        TPrivateXServer x;
+        QVERIFY2(!x.Display().isEmpty(), "Xvfb and xdotool are needed");
+        // Settings of its own: no session of another test's documents.
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QVERIFY(QDir().mkpath(config.path() + "/Tarvelo 2008"));
+        QVERIFY(writeFile(config.path() + "/Tarvelo 2008/nosplashscreen.dat", "1"));
+        QTemporaryDir folder(m_files.filePath("typed-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath("file.php");
+        const QByteArray original("<?php\necho 1;\n");
+        QVERIFY(writeFile(file, original));
+        const QProcessEnvironment env = x.ProgramEnvironment(config.path(), m_runtime.path());
+        TProgram program = start(env, folder.path(), {});
+        const QString window = x.MainWindow(env, program->processId());
+        QVERIFY2(!window.isEmpty(), "no main window");
+        TProgram second = start(env, folder.path(), {file});
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 0);
+
+        QTest::qWait(3000);
+        const QString typed =
+            QStringLiteral("abcdefghijklmnopqrst 0123456789 ABCDEFGHIJKLMNOPQRSTU");
+        QProcess keys;
+        keys.setProcessEnvironment(env);
+        keys.start(x.Xdotool, {"windowfocus", "--sync", window, "type", "--delay", "100", typed});
+        QVERIFY(keys.waitForFinished(30000));
+        QString log;
+        QVERIFY2(waitForLine(*program, log, "open document: " + file, kStartLimitMs),
+                 qPrintable(log));
+        keys.start(x.Xdotool, {"windowfocus", "--sync", window, "key", "--delay", "100", "ctrl+s"});
+        QVERIFY(keys.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(readBytes(QFile::encodeName(file)), typed.toUtf8() + original,
+                                  20000);
+        stop(*program, log);
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +231,7 @@ private slots:
     void mirroredSubmenus();
     void specialLineColours();
     void phpErrorHint();
+    void phpErrorHintStaysOnScreen();
     void hoverEvaluation();
     void parameterHintKeys();
     void snippetItems();
@@ -1156,6 +1158,48 @@ void TestTyping::phpErrorHint()
                                            {32, 20000}, {99, 10}};
     for (const auto &[item, ms] : delays)
         QCOMPARE(TEditorGutter::ErrorHintDelay(item), ms);
+}
+
+// The hint shows beside its line, on the screen, or not at all: nothing while the line is
+// scrolled out of view; above the line when the line sits at the screen's bottom.
+void TestTyping::phpErrorHintStaysOnScreen()
+{
+    TFixture f;
+    const QRect room = f.window.screen()->availableGeometry();
+    f.window.setGeometry(room.left(), room.bottom() + 1 - 300, 500, 300);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QString text = QStringLiteral("<?php\n");
+    for (int i = 1; i < 400; ++i)
+        text += QStringLiteral("$a%1 = %1;\n").arg(i);
+    f.editor->LoadText(text);
+    TEditorErrorHint *hint = f.gutter->ErrorHint();
+    const int errorLine = 200;
+    // Taller than what is left of the window below its last line.
+    hint->SetError(errorLine, QStringLiteral("syntax error,\nunexpected\nend of file"));
+    f.editor->setFirstVisibleLine(0);
+    hint->Activate();
+    QVERIFY2(!hint->IsShown(), "shown for a line out of view");
+
+    // The error line the last one in view, at the screen's bottom.
+    const int shown = int(f.editor->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    f.editor->setFirstVisibleLine(errorLine - shown + 1);
+    hint->Activate();
+    QVERIFY(hint->IsShown());
+    const QRect placed = hint->Popup()->frameGeometry();
+    QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("hint at %1,%2 %3x%4")
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())));
+    const long pos = f.editor->positionFromLineIndex(errorLine, 0);
+    const int lineTop =
+        f.editor->viewport()
+            ->mapToGlobal(QPoint(
+                0, int(f.editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos))))
+            .y();
+    QVERIFY(placed.bottom() < lineTop);
+    QVERIFY(placed.bottom() >= lineTop - placed.height() - 2);
 }
 
 void TestTyping::hoverEvaluation()

@@ -285,8 +285,9 @@ void THelpPanel::ShowPanel()
 
 void THelpPanel::ShowManualNotice()
 {
-    FMainForm->Host().Tools->ShowPhpManualNotice(FMainForm);
-    FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
+    // Escape or closing the notice cancels: the preferences open only for "Configure Now".
+    if (FMainForm->Host().Tools->ShowPhpManualNotice(FMainForm))
+        FMainForm->Preview()->ShowPreferencesPage(QStringLiteral("phpmanual"));
 }
 
 void THelpPanel::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 TEditorErrorHint::TEditorErrorHint(QsciScintilla *editor, IEditorHost &host, QObject *parent)
@@ -69,12 +70,31 @@ void TEditorErrorHint::Activate()
     FPopup->setFont(font);
     FPopup->setText(FMessage);
     FPopup->adjustSize();
-    // Column 1 of the line below the error line.
+    // Below the error line, from its column 1, or above it when the screen ends below it; not
+    // at all while the line is out of view or the hint finds no room beside it on the screen.
     const long pos = FEditor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, long(FLine));
-    const int x = int(FEditor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0L, pos));
-    const int y = int(FEditor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos)) +
-                  int(FEditor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, long(FLine)));
-    FPopup->move(FEditor->viewport()->mapToGlobal(QPoint(x, y)));
+    const QWidget *view = FEditor->viewport();
+    const int x =
+        qMax(0, int(FEditor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0L, pos)));
+    const int top = int(FEditor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0L, pos));
+    const int height = int(FEditor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, long(FLine)));
+    const QScreen *screen = view->screen();
+    if (top < 0 || top + height > view->height() || !screen) {
+        Close();
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize size = FPopup->size();
+    const QPoint lineTop = view->mapToGlobal(QPoint(x, top));
+    int y = lineTop.y() + height;
+    if (y + size.height() > room.bottom() + 1)
+        y = lineTop.y() - size.height();
+    if (y < room.top() || y + size.height() > room.bottom() + 1 || size.width() > room.width()) {
+        Close();
+        return;
+    }
+    const int left = qBound(room.left(), lineTop.x(), room.right() + 1 - size.width());
+    FPopup->move(left, y);
     FPopup->show();
     tHidePhpErrorHint->start();
 }

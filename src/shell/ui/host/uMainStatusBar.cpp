@@ -19,6 +19,13 @@ QLabel *addStatusBarLabel(QStatusBar *bar, const char *name)
     return label;
 }
 
+// A label's new text: nothing is drawn or laid out again when it stays the same.
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
 } // namespace
 
 TMainStatusBar::TMainStatusBar(QStatusBar *bar) : QObject(bar), FBar(bar)
@@ -38,26 +45,38 @@ TMainStatusBar::TMainStatusBar(QStatusBar *bar) : QObject(bar), FBar(bar)
 
 void TMainStatusBar::SetPosition(int line, int column)
 {
-    FPosition->setText(QStringLiteral("      ") +
-                       QString::asprintf("Ln %6d : Col %3d", line, column));
+    const QString text =
+        QStringLiteral("      ") + QString::asprintf("Ln %6d : Col %3d", line, column);
+    if (FPosition->text() == text)
+        return;
+    // The label keeps its size while its text fits (the figures are right-aligned in their
+    // places): a new position repaints the label alone, without laying out the bar and the
+    // window's docks again at each key. It grows when a longer text needs it.
+    FPosition->setText(text);
+    const QSize fits = FPosition->sizeHint();
+    const bool fixed = FPosition->minimumSize() == FPosition->maximumSize();
+    const QSize size =
+        fixed ? QSize(qMax(fits.width(), FPosition->maximumWidth()), fits.height()) : fits;
+    if (!fixed || size != FPosition->maximumSize())
+        FPosition->setFixedSize(size);
 }
 
 void TMainStatusBar::SetModified(bool modified)
 {
-    FModified->setText(modified
-                           ? QStringLiteral(" ") + TfrmConstants::Text(TMsg::lblStatusModified) +
-                                 QStringLiteral("   ")
-                           : QString());
+    setLabelText(FModified, modified ? QStringLiteral(" ") +
+                                           TfrmConstants::Text(TMsg::lblStatusModified) +
+                                           QStringLiteral("   ")
+                                     : QString());
 }
 
 void TMainStatusBar::SetEncoding(const QString &text)
 {
-    FEncoding->setText(text);
+    setLabelText(FEncoding, text);
 }
 
 void TMainStatusBar::SetInfo(const QString &text)
 {
-    FInfo->setText(QStringLiteral(" ") + text);
+    setLabelText(FInfo, QStringLiteral(" ") + text);
 }
 
 void TMainStatusBar::SetInfoHint(const QString &hint)
@@ -73,14 +92,15 @@ void TMainStatusBar::SetInfoLink(const QString &hint, bool link)
 
 void TMainStatusBar::SetSyntaxError(int line, const QString &message)
 {
-    FSyntaxError->setText(TfrmConstants::Text(TMsg::lblPHPError));
+    setLabelText(FSyntaxError, TfrmConstants::Text(TMsg::lblPHPError));
     FSyntaxError->setToolTip(TfrmConstants::Text(TMsg::lblPHPErrorLine) + QStringLiteral(" ") +
                              QString::number(line) + QStringLiteral(" :: \"\",") + message);
 }
 
 void TMainStatusBar::ClearSyntaxError()
 {
-    FSyntaxError->clear();
+    // The check's result after each pause in typing: an empty label stays as it is.
+    setLabelText(FSyntaxError, QString());
 }
 
 bool TMainStatusBar::HasSyntaxError() const
@@ -141,8 +161,8 @@ void TMainStatusBar::ShowDocumentLabels()
 void TMainStatusBar::ClearDocumentLabels()
 {
     for (QLabel *label : {FSyntaxError, FModified, FPosition})
-        label->clear();
-    FInfo->setText(QStringLiteral(" "));
+        setLabelText(label, QString());
+    setLabelText(FInfo, QStringLiteral(" "));
     FEncoding->hide();
     FProject->setStyleSheet(QStringLiteral("color: black"));
 }

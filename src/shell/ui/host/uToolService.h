@@ -27,8 +27,9 @@ public:
     // The print preview of a document window, modal, on the page set-up `layout` (an invalid
     // layout: the printer's own); the selection is printed when there is one.
     virtual void PrintPreview(TDocumentWindow *window, const QPageLayout &layout) = 0;
-    // The notice that the PHP manual is not configured, modal over `parent`.
-    virtual void ShowPhpManualNotice(QWidget *parent) = 0;
+    // The notice that the PHP manual is not configured, modal over `parent`; whether the user
+    // chose to configure it now (not when the notice was cancelled).
+    virtual bool ShowPhpManualNotice(QWidget *parent) = 0;
 
     // The interpreter's messages of the last run or check, kept whether or not their panel was
     // ever seen, and their list in the "Messages :: PHP" panel (made on first use).
