@@ -1247,6 +1247,45 @@ private slots:
         QVERIFY(watcher.Log.contains("Uploading file"));
     }
 
+    // Upload Folder over files the server holds, aborted part-way through the first: each file
+    // holds its old text or the new one whole, and no temporary copy is left beside them.
+    void folderUploadAbortKeepsExistingFile()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("site/f1.php"), QByteArray(1024 * 1024, 'n'));
+        writeFile(local.filePath("site/f2.php"), QByteArray(1024 * 1024, 'n'));
+        QTemporaryDir root;
+        const QByteArray old(40200, 'o');
+        writeFile(root.filePath("www/f1.php"), old);
+        writeFile(root.filePath("www/f2.php"), old);
+        TFtpTestServer server(root.path(), {"--throttle", "65536"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
+        QWidget *button =
+            ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
+        QVERIFY(button && button->isEnabled());
+        TUploadWatcher watcher;
+        TAbortPresser presser;
+        presser.DelayMs = 1000;
+        {
+            TModalReply reply({choose(local.filePath("site")),
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(idle(ftp->View()));
+        }
+        QVERIFY(presser.Pressed);
+        QVERIFY2(watcher.Log.contains("failed! Error: "), qPrintable(watcher.Log));
+        for (const char *name : {"f1.php", "f2.php"}) {
+            const QByteArray held = readAll(root.filePath("www/") + name);
+            QVERIFY2(held == old || held == QByteArray(1024 * 1024, 'n'),
+                     qPrintable(QString("%1 holds %2 bytes").arg(name).arg(held.size())));
+        }
+        QCOMPARE(QDir(root.filePath("www")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"f1.php", "f2.php"}));
+        ftp->DisconnectFtp();
+    }
+
     // A server that stops sending part-way through a download: the window keeps painting, and
     // the click on Abort is taken while the server is still stalled; the download ends as
     // aborted, leaves no file, and the panel is connected again.

@@ -202,6 +202,8 @@ private:
         int Mode = -1;
     };
     TRemoteEntry Inspect(const QString &path);
+    // A file the server does not hold is stored; one it holds is replaced (ReplaceFile).
+    bool StoreOrReplace(QIODevice *source, const QString &path, QStringList *notes);
     bool ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
                      QStringList *notes);
     // STOR of no bytes; a refusal's code is left in `refusal`.
