@@ -2150,6 +2150,65 @@ private slots:
         QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
     }
 
+    void changedServerFileAsks_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<int>("hoursLater");
+        QTest::newRow("another size") << QByteArray("<?php // a teammate's longer text") << 0;
+        QTest::newRow("the same size at another time") << QByteArray("<?php // new") << 2;
+    }
+    // A file changed on the server since it was opened is not replaced unasked: No keeps the
+    // server's file and the document modified; Yes replaces it. The program's own save is no
+    // change: the next save asks nothing.
+    void changedServerFileAsks()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(int, hoursLater);
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        writeFile(remote, theirs);
+        if (hoursLater) {
+            QFile file(remote);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(hoursLater * 3600),
+                                     QFileDevice::FileModificationTime));
+        }
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            form.activateWindow();
+            window->EditMemo()->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget());
+            {
+                TModalReply reply(press(answer));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                QCOMPARE(reply.Texts.size(), 1);
+                QVERIFY2(reply.Text.contains("was changed on the server"), qPrintable(reply.Text));
+            }
+            QVERIFY(window);
+            QCOMPARE(window->EditMemo()->isModified(), answer == QMessageBox::No);
+            QCOMPARE(readAll(remote),
+                     answer == QMessageBox::No ? theirs : QByteArray("<?php // old // mine"));
+        }
+        form.activateWindow();
+        window->EditMemo()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), " // again");
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine // again"));
+        QCOMPARE(filesIn(root.path()), QStringList({"a.php"}));
+    }
+
     // vsftpd answers STAT with an empty listing, has no MLST and takes no SITE CHMOD from the
     // anonymous user: the save writes in place, through a link (the link stays, its target takes
     // the text and keeps its mode), and a file keeps its mode; nothing is left beside either.

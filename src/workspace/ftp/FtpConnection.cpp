@@ -1694,6 +1694,26 @@ bool TFtpConnection::Resume()
     return false;
 }
 
+QString TFtpConnection::Stamp(const QString &remotePath)
+{
+    TBusyGuard guard(this);
+    if (!ClaimForDocument(guard, nullptr))
+        return {};
+    const QString path = ResolvePath(remotePath);
+    // Sizes in binary, whatever the session did before: a server may refuse SIZE in ASCII.
+    QList<TReply> typed;
+    Exchange({QStringLiteral("TYPE I")}, &typed);
+    QStringList parts;
+    for (const char *command : {"SIZE", "MDTM"}) {
+        QList<TReply> replies;
+        Exchange({QLatin1String(command) + u' ' + path}, &replies);
+        const TReply *reply = replyTo(replies, command);
+        if (reply && reply->code == 213)
+            parts.append(QLatin1String(command) + u' ' + reply->text.trimmed());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 bool TFtpConnection::Get(const QString &remotePath, QByteArray *bytes, QString *error)
 {
     TBusyGuard guard(this);

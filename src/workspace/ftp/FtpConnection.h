@@ -162,6 +162,9 @@ public:
     bool Replace(QIODevice *stream, const QString &remotePath, QString *error,
                  QStringList *notes) override;
     bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
+    // SIZE and MDTM of the file, "size N, time T" (either left out where the server does not
+    // answer it).
+    QString Stamp(const QString &remotePath) override;
 
 private:
     TConfirmOverwrite FOnConfirmOverwrite;
