@@ -1247,6 +1247,45 @@ private slots:
         QVERIFY(watcher.Log.contains("Uploading file"));
     }
 
+    // Upload Folder over files the server holds, aborted part-way through the first: each file
+    // holds its old text or the new one whole, and no temporary copy is left beside them.
+    void folderUploadAbortKeepsExistingFile()
+    {
+        QTemporaryDir local;
+        writeFile(local.filePath("site/f1.php"), QByteArray(1024 * 1024, 'n'));
+        writeFile(local.filePath("site/f2.php"), QByteArray(1024 * 1024, 'n'));
+        QTemporaryDir root;
+        const QByteArray old(40200, 'o');
+        writeFile(root.filePath("www/f1.php"), old);
+        writeFile(root.filePath("www/f2.php"), old);
+        TFtpTestServer server(root.path(), {"--throttle", "65536"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
+        QWidget *button =
+            ftp->Toolbar()->widgetForAction(panelItem(form, cmd::btn_ftp_upload_folder));
+        QVERIFY(button && button->isEnabled());
+        TUploadWatcher watcher;
+        TAbortPresser presser;
+        presser.DelayMs = 1000;
+        {
+            TModalReply reply({choose(local.filePath("site")),
+                               [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); }});
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(idle(ftp->View()));
+        }
+        QVERIFY(presser.Pressed);
+        QVERIFY2(watcher.Log.contains("failed! Error: "), qPrintable(watcher.Log));
+        for (const char *name : {"f1.php", "f2.php"}) {
+            const QByteArray held = readAll(root.filePath("www/") + name);
+            QVERIFY2(held == old || held == QByteArray(1024 * 1024, 'n'),
+                     qPrintable(QString("%1 holds %2 bytes").arg(name).arg(held.size())));
+        }
+        QCOMPARE(QDir(root.filePath("www")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"f1.php", "f2.php"}));
+        ftp->DisconnectFtp();
+    }
+
     // A server that stops sending part-way through a download: the window keeps painting, and
     // the click on Abort is taken while the server is still stalled; the download ends as
     // aborted, leaves no file, and the panel is connected again.
@@ -2109,6 +2148,65 @@ private slots:
         QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
         const QString line = "\"/" + name + "\" was written in place: " + inPlace;
         QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    void changedServerFileAsks_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<int>("hoursLater");
+        QTest::newRow("another size") << QByteArray("<?php // a teammate's longer text") << 0;
+        QTest::newRow("the same size at another time") << QByteArray("<?php // new") << 2;
+    }
+    // A file changed on the server since it was opened is not replaced unasked: No keeps the
+    // server's file and the document modified; Yes replaces it. The program's own save is no
+    // change: the next save asks nothing.
+    void changedServerFileAsks()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(int, hoursLater);
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        writeFile(remote, theirs);
+        if (hoursLater) {
+            QFile file(remote);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(hoursLater * 3600),
+                                     QFileDevice::FileModificationTime));
+        }
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            form.activateWindow();
+            window->EditMemo()->setFocus();
+            QTRY_VERIFY(QApplication::focusWidget());
+            {
+                TModalReply reply(press(answer));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                QCOMPARE(reply.Texts.size(), 1);
+                QVERIFY2(reply.Text.contains("was changed on the server"), qPrintable(reply.Text));
+            }
+            QVERIFY(window);
+            QCOMPARE(window->EditMemo()->isModified(), answer == QMessageBox::No);
+            QCOMPARE(readAll(remote),
+                     answer == QMessageBox::No ? theirs : QByteArray("<?php // old // mine"));
+        }
+        form.activateWindow();
+        window->EditMemo()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), " // again");
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine // again"));
+        QCOMPARE(filesIn(root.path()), QStringList({"a.php"}));
     }
 
     // vsftpd answers STAT with an empty listing, has no MLST and takes no SITE CHMOD from the

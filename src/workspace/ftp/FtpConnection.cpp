@@ -1112,7 +1112,12 @@ bool TFtpConnection::Upload(const QString &localFile, const QString &remoteFile)
         if (!file.open(QIODevice::ReadOnly)) {
             SetReply(0, file.errorString() + QStringLiteral(": ") + localFile);
         } else {
-            ok = StoreFile(&file, ResolvePath(remoteFile)) && VerifyTransfer(remoteFile, localFile);
+            // A file the server holds is replaced as a saved document is.
+            QStringList notes;
+            ok = StoreOrReplace(&file, ResolvePath(remoteFile), &notes) &&
+                 VerifyTransfer(remoteFile, localFile);
+            for (const QString &note : std::as_const(notes))
+                Log(int(TLogLevel::logInfo), note);
         }
     }
     if (!ok)
@@ -1299,12 +1304,16 @@ bool TFtpConnection::Replace(QIODevice *stream, const QString &remotePath, QStri
     TBusyGuard guard(this);
     if (!ClaimForDocument(guard, error))
         return false;
-    const QString path = ResolvePath(remotePath);
-    const TRemoteEntry old = Inspect(path);
-    const bool ok = old.Missing ? StoreFile(stream, path) : ReplaceFile(stream, path, old, notes);
+    const bool ok = StoreOrReplace(stream, ResolvePath(remotePath), notes);
     if (!ok && error)
         *error = LastReplyText();
     return ok;
+}
+
+bool TFtpConnection::StoreOrReplace(QIODevice *source, const QString &path, QStringList *notes)
+{
+    const TRemoteEntry old = Inspect(path);
+    return old.Missing ? StoreFile(source, path) : ReplaceFile(source, path, old, notes);
 }
 
 TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
@@ -1683,6 +1692,26 @@ bool TFtpConnection::Resume()
     std::lock_guard<std::mutex> lock(FStateLock);
     FLastError = FLastReplyText = FResumeFailure;
     return false;
+}
+
+QString TFtpConnection::Stamp(const QString &remotePath)
+{
+    TBusyGuard guard(this);
+    if (!ClaimForDocument(guard, nullptr))
+        return {};
+    const QString path = ResolvePath(remotePath);
+    // Sizes in binary, whatever the session did before: a server may refuse SIZE in ASCII.
+    QList<TReply> typed;
+    Exchange({QStringLiteral("TYPE I")}, &typed);
+    QStringList parts;
+    for (const char *command : {"SIZE", "MDTM"}) {
+        QList<TReply> replies;
+        Exchange({QLatin1String(command) + u' ' + path}, &replies);
+        const TReply *reply = replyTo(replies, command);
+        if (reply && reply->code == 213)
+            parts.append(QLatin1String(command) + u' ' + reply->text.trimmed());
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 bool TFtpConnection::Get(const QString &remotePath, QByteArray *bytes, QString *error)

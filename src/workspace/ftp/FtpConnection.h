@@ -162,6 +162,9 @@ public:
     bool Replace(QIODevice *stream, const QString &remotePath, QString *error,
                  QStringList *notes) override;
     bool Get(const QString &remotePath, QByteArray *bytes, QString *error) override;
+    // SIZE and MDTM of the file, "size N, time T" (either left out where the server does not
+    // answer it).
+    QString Stamp(const QString &remotePath) override;
 
 private:
     TConfirmOverwrite FOnConfirmOverwrite;
@@ -202,6 +205,8 @@ private:
         int Mode = -1;
     };
     TRemoteEntry Inspect(const QString &path);
+    // A file the server does not hold is stored; one it holds is replaced (ReplaceFile).
+    bool StoreOrReplace(QIODevice *source, const QString &path, QStringList *notes);
     bool ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
                      QStringList *notes);
     // STOR of no bytes; a refusal's code is left in `refusal`.

@@ -46,6 +46,13 @@ public:
         Q_UNUSED(notes);
         return Put(stream, remotePath, error);
     }
+    // What tells a change of the remote file: its size and modification time as the server
+    // gives them; empty when it gives neither.
+    virtual QString Stamp(const QString &remotePath)
+    {
+        Q_UNUSED(remotePath);
+        return {};
+    }
     // The remote file's bytes; false with the reason.
     virtual bool Get(const QString &remotePath, QByteArray *bytes, QString *error) = 0;
     // Asks a running transfer to stop; safe from any thread.

@@ -78,11 +78,13 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     auto *task = new TFtpGetFileTask(nullptr, remotePath);
     task->SetConnector([account] { return openSession(account); });
     const std::shared_ptr<QByteArray> received = task->Result;
+    const std::shared_ptr<QString> stamp = task->Stamp;
     const bool done = RunProgressTask(task);
     if (!done) {
         showError(tr("Cannot open remote file \"%1\"").arg(remotePath));
         return false;
     }
+    FStamps.insert(RemoteDocumentName(account.Name, remotePath), *stamp);
     QByteArray bytes = *received;
     const bool restored = takeKeptText(RemoteDocumentName(account.Name, remotePath), &bytes);
     TDocumentWindow *window = FHost.Documents.OpenRemoteDocument(
@@ -124,10 +126,12 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     auto *task = new TFtpGetFileTask(client, fullPath);
     const std::shared_ptr<QByteArray> received = task->Result;
+    const std::shared_ptr<QString> stamp = task->Stamp;
     if (!RunProgressTask(task)) {
         showError(tr("Cannot open remote file \"%1\"").arg(fullPath));
         return;
     }
+    FStamps.insert(RemoteDocumentName(FCommands->FtpSiteName(), fullPath), *stamp);
     QByteArray bytes = *received;
     const bool restored =
         takeKeptText(RemoteDocumentName(FCommands->FtpSiteName(), fullPath), &bytes);
@@ -200,10 +204,13 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TDocumentWindow
     auto *task = new TFtpSendFileTask(FCommands->Ftp(), fullPath, stream);
     const std::shared_ptr<QString> reason = task->Reason;
     const std::shared_ptr<QStringList> notes = task->Notes;
+    const std::shared_ptr<QString> stamp = task->Stamp;
     {
         TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
         sent = RunProgressTask(task);
     }
+    if (sent)
+        FStamps.insert(remoteName, *stamp);
     for (const QString &note : std::as_const(*notes))
         logError(note);
     if (!sent) {
@@ -298,25 +305,52 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
     account.Passive = window->File().FFtpPassive;
     const QString host = account.Host;
     const QString url = window->GetFtpDocumentUrl();
+    const QString path = window->File().FFileName;
+    const QString key = RemoteDocumentName(account.Name, path);
     const QPointer<TDocumentWindow> document(window);
-    auto stream = std::make_shared<QBuffer>();
-    stream->setData(bytes);
-    stream->open(QIODevice::ReadOnly);
-    // The session of its own logs in under the progress dialog, whose Abort ends it.
-    auto *task = new TFtpSendFileTask(nullptr, window->File().FFileName, stream);
+    QString expected = FStamps.value(key);
     auto connected = std::make_shared<std::atomic<bool>>(false);
-    task->SetConnector([account, connected]() -> std::shared_ptr<TFtpClient> {
-        std::shared_ptr<TFtpClient> client = openSession(account);
-        *connected = client && client->Connected();
-        return client;
-    });
-    const std::shared_ptr<QString> reason = task->Reason;
-    const std::shared_ptr<QStringList> notes = task->Notes;
-    const bool sent = RunProgressTask(task);
-    for (const QString &note : std::as_const(*notes))
-        logError(note);
-    if (sent)
-        return true;
+    std::shared_ptr<QString> reason;
+    for (;;) {
+        auto stream = std::make_shared<QBuffer>();
+        stream->setData(bytes);
+        stream->open(QIODevice::ReadOnly);
+        // The session of its own logs in under the progress dialog, whose Abort ends it.
+        auto *task = new TFtpSendFileTask(nullptr, path, stream);
+        task->Expected = expected;
+        task->SetConnector([account, connected]() -> std::shared_ptr<TFtpClient> {
+            std::shared_ptr<TFtpClient> client = openSession(account);
+            *connected = client && client->Connected();
+            return client;
+        });
+        reason = task->Reason;
+        const std::shared_ptr<QStringList> notes = task->Notes;
+        const std::shared_ptr<bool> changedSince = task->Changed;
+        const std::shared_ptr<QString> stamp = task->Stamp;
+        const bool sent = RunProgressTask(task);
+        for (const QString &note : std::as_const(*notes))
+            logError(note);
+        if (!stamp->isEmpty())
+            FStamps.insert(key, *stamp);
+        if (sent)
+            return true;
+        if (!*changedSince || FHost.Workbench.EndedBySignal())
+            break;
+        // Someone else's text is not replaced unasked; No leaves it, and the document modified.
+        QWidget *parent =
+            document ? static_cast<QWidget *>(document.data()) : FHost.Workbench.Window();
+        if (QMessageBox::question(parent, TfrmConstants::ProgramTitle(),
+                                  tr("%1 was changed on the server since it was opened or last "
+                                     "saved.\n\nReplace it with this text?")
+                                      .arg(url),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            logError(tr("%1 was changed on the server since it was opened; it was not replaced")
+                         .arg(url));
+            return false;
+        }
+        expected.clear();
+    }
     QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FHost.Workbench.Window();
     // Ended by a signal, the program cannot ask: the text is kept for the next start, the log
     // has the rest, and no box holds the end up.

@@ -2,6 +2,7 @@
 
 #include "workspace/ftp/uFtpClient.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -67,4 +68,7 @@ private:
 
     TMainFormFtpCommands *FCommands;
     THost &FHost;
+    // Each remote document's file as it was read or last saved (TFtpClient::Stamp), by the
+    // document's name: a save asks before replacing a file changed since.
+    QHash<QString, QString> FStamps;
 };

@@ -18,6 +18,8 @@ void TFtpGetFileTask::Run()
     if (!EnsureClient())
         throw std::runtime_error(Reason->toStdString());
     QByteArray bytes;
+    // Read first: a change while the bytes come is taken for a change since.
+    *Stamp = Ftp->Stamp(FRemotePath);
     const bool got = Ftp->Get(FRemotePath, &bytes, &error);
     EndClient();
     if (!got) {

@@ -16,6 +16,8 @@ public:
     void Run() override;
 
     std::shared_ptr<QByteArray> Result = std::make_shared<QByteArray>();
+    // The file's stamp (TFtpClient::Stamp) read before its bytes.
+    std::shared_ptr<QString> Stamp = std::make_shared<QString>();
 
 private:
     QString FRemotePath;

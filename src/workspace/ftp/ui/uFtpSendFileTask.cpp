@@ -18,7 +18,19 @@ void TFtpSendFileTask::Run()
     QString error;
     if (!EnsureClient())
         throw std::runtime_error(Reason->toStdString());
+    if (!Expected.isEmpty()) {
+        const QString now = Ftp->Stamp(FRemotePath);
+        if (!now.isEmpty() && now != Expected) {
+            EndClient();
+            *Changed = true;
+            *Reason = QCoreApplication::translate("TFtpSendFileTask",
+                                                  "The file was changed on the server");
+            throw std::runtime_error(Reason->toStdString());
+        }
+    }
     const bool sent = Ftp->Replace(FStream.get(), FRemotePath, &error, Notes.get());
+    // Also after a failure: a file cut by this save was changed by it, not by someone else.
+    *Stamp = Ftp->Stamp(FRemotePath);
     EndClient();
     if (!sent) {
         *Reason = error;

@@ -20,6 +20,12 @@ public:
     // What the user should know of an upload that went through all the same; the caller keeps
     // a copy of the pointer, as of Reason.
     std::shared_ptr<QStringList> Notes = std::make_shared<QStringList>();
+    // The stamp (TFtpClient::Stamp) the file must still have to be replaced; none: any. A file
+    // with another stamp is left as it is and Changed set. Stamp is the file's once sent, or once
+    // the send failed (empty when the server no longer tells it).
+    QString Expected;
+    std::shared_ptr<bool> Changed = std::make_shared<bool>(false);
+    std::shared_ptr<QString> Stamp = std::make_shared<QString>();
 
 private:
     QString FRemotePath;

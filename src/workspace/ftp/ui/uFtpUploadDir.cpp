@@ -211,9 +211,11 @@ void TFtpUploadDirTask::Run()
             } else {
                 // A file sent into a session that turns out closed is sent once more. A refusal,
                 // a file that could not be read (the session removed what the server began to
-                // store) or an abort: the file is done with.
+                // store) or an abort: the file is done with. A file the server holds is
+                // replaced as a saved document is, whole or not at all.
                 QString error;
-                const bool ok = FConnection->RunStep([this, &entry, &remotePath, &error] {
+                QStringList notes;
+                const bool ok = FConnection->RunStep([this, &entry, &remotePath, &error, &notes] {
                     QFile file(entry.Path);
                     if (!file.open(QIODevice::ReadOnly)) {
                         error =
@@ -221,10 +223,13 @@ void TFtpUploadDirTask::Run()
                                       {entry.Path, file.errorString()});
                         return false;
                     }
-                    return FConnection->Put(&file, remotePath, &error);
+                    notes.clear();
+                    return FConnection->Replace(&file, remotePath, &error, &notes);
                 });
                 if (ok)
-                    AddResult(QStringLiteral("done!"));
+                    AddResult(notes.isEmpty()
+                                  ? QStringLiteral("done!")
+                                  : QStringLiteral("done! (") + notes.join(u' ') + u')');
                 else
                     fail(remotePath, error.isEmpty() ? FConnection->LastError() : error);
             }
