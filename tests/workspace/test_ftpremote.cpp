@@ -53,6 +53,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -327,7 +328,11 @@ void typeIntoRemoteDocument(TMainForm &form, const QString &text, QPointer<TMain
                             const QString &name = "a.php")
 {
     TMainAssembly::CreateProgramForms(form);
+    // Keys typed while the window's start-up documents are on their way wait for them: the user
+    // types once the window has settled.
+    QSignalSpy started(&form, &TMainForm::startupDocumentsDone);
     form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(started.count() == 1, 20000);
     QVERIFY(form.OpenDocument("ftp://[acc]/" + name, QString(), true));
     *window = TMainAssembly::ActiveDocument(form);
     QVERIFY(*window);
@@ -2184,7 +2189,7 @@ private slots:
         for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
             form.activateWindow();
             window->EditMemo()->setFocus();
-            QTRY_VERIFY(QApplication::focusWidget());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
             {
                 TModalReply reply(press(answer));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
@@ -2198,7 +2203,7 @@ private slots:
         }
         form.activateWindow();
         window->EditMemo()->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
         QTest::keyClicks(QApplication::focusWidget(), " // again");
         {
             TModalReply none;
