@@ -103,12 +103,13 @@ bool isByteName(const QByteArray &encoding)
 
 // A body of bytes as UTF-8 markup: each byte of 0x80 or more becomes the character of that
 // number, a control character XML refuses (and a tab, line feed or carriage return inside an
-// attribute's value) one of kControlBase + byte. The body itself when it holds none of them.
+// attribute's value) one of kControlBase + byte. Nothing when it holds none of them: the caller
+// reads the body itself.
 QByteArray bytesAsMarkup(QByteArrayView body)
 {
     const auto plain = [](uchar c) { return c < 0x80 && (c >= 0x20 || c == '\n' || c == '\r'); };
     if (std::all_of(body.begin(), body.end(), [&](char c) { return plain(uchar(c)); }))
-        return QByteArray::fromRawData(body.data(), body.size());
+        return QByteArray();
     QByteArray markup;
     markup.reserve(body.size() + body.size() / 8);
     const auto put = [&markup](uchar c, bool inValue) {
@@ -232,8 +233,9 @@ std::shared_ptr<const XdebugXmlTree> XdebugXmlTree::Parse(const QByteArray &body
         return fail(UnknownEncodingMessage(encoding));
     // Borrowed when nothing is to be turned: the reader lives only in this call, while body is
     // held by the caller.
+    const QByteArray turned = bytes ? bytesAsMarkup(rest) : QByteArray();
     const QByteArray markup =
-        bytes ? bytesAsMarkup(rest) : QByteArray::fromRawData(rest.data(), rest.size());
+        turned.isEmpty() ? QByteArray::fromRawData(rest.data(), rest.size()) : turned;
     QXmlStreamReader reader(markup);
     const auto store = [&tree, bytes](QStringView value) {
         if (bytes)
