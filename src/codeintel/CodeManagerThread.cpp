@@ -7,12 +7,11 @@
 #include "codeintel/WebCodeManager.h"
 #include "shell/document/uOpenDocument.h"
 #include "shell/document/uTextLines.h"
+#include "shell/uPostedCall.h"
 #include "syntax/WebEngine.h"
 #include "syntax/WebHighlighter.h"
 #include "syntax/WebLineSource.h"
 #include "syntax/WebTextFile.h"
-
-#include <QMetaObject>
 
 #include <chrono>
 
@@ -95,23 +94,20 @@ bool TCodeManagerThread::syncCall(const std::function<void()> &fn)
         bool cancelled = false;
     };
     auto state = std::make_shared<TState>();
-    QMetaObject::invokeMethod(
-        FManager,
-        [this, state, fn] {
-            {
-                std::lock_guard lock(FSyncMutex);
-                if (state->cancelled)
-                    return;
-            }
-            if (!FTerminated)
-                fn();
-            {
-                std::lock_guard lock(FSyncMutex);
-                state->done = true;
-            }
-            FSyncCv.notify_all();
-        },
-        Qt::QueuedConnection);
+    PostCall(FManager, [this, state, fn] {
+        {
+            std::lock_guard lock(FSyncMutex);
+            if (state->cancelled)
+                return;
+        }
+        if (!FTerminated)
+            fn();
+        {
+            std::lock_guard lock(FSyncMutex);
+            state->done = true;
+        }
+        FSyncCv.notify_all();
+    });
     std::unique_lock lock(FSyncMutex);
     FSyncCv.wait(lock, [&] { return state->done || FTerminated.load(); });
     if (state->done)
@@ -155,8 +151,7 @@ void TCodeManagerThread::publish(TCodeFileItem *entry, bool wait)
     // Posted to the manager: a manager being destroyed never runs it, and it stops the thread
     // before the thread object goes.
     if (post)
-        QMetaObject::invokeMethod(
-            FManager, [this] { publishPosted(); }, Qt::QueuedConnection);
+        PostCall(FManager, [this] { publishPosted(); });
 }
 
 void TCodeManagerThread::publishPosted()

@@ -1,7 +1,8 @@
 #include "shell/uThreadManager.h"
 
+#include "shell/uPostedCall.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
 #include <QThread>
 #include <QtDebug>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QEvent::Type SyncCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
 enum class TSyncResult
 {
     Done,
@@ -22,12 +21,13 @@ enum class TSyncResult
     Running
 };
 
-// Lives on the main thread and runs the worker's pending call when its event arrives.
+// Lives on the main thread and runs the worker's pending call when the call posted for it arrives;
+// what is still posted goes with it.
 class TMainThreadPort : public QObject
 {
 public:
     explicit TMainThreadPort(std::weak_ptr<TWorkerCore> core) : m_core(std::move(core)) {}
-    bool event(QEvent *e) override;
+    void runPending();
 
 private:
     std::weak_ptr<TWorkerCore> m_core;
@@ -120,7 +120,8 @@ struct TWorkerCore
         if (terminated || !port)
             return TSyncResult::Dropped;
         pending = call;
-        QCoreApplication::postEvent(port, new QEvent(SyncCallEvent));
+        auto *target = static_cast<TMainThreadPort *>(port);
+        PostCall(port, [target] { target->runPending(); });
         eventCond.wait(l, [&] {
             return call->state == TSyncCall::Done ||
                    (terminated && !(waitWhileRunning && call->state == TSyncCall::Running));
@@ -210,13 +211,10 @@ struct TWorkerCore
     }
 };
 
-bool TMainThreadPort::event(QEvent *e)
+void TMainThreadPort::runPending()
 {
-    if (e->type() != SyncCallEvent)
-        return QObject::event(e);
     if (auto core = m_core.lock())
         core->runPending();
-    return true;
 }
 
 TThreadTask::TThreadTask(bool FreeOnDone) : FreeOnDone(FreeOnDone) {}

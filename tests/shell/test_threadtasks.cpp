@@ -1,3 +1,4 @@
+#include "shell/uPostedCall.h"
 #include "shell/uThreadManager.h"
 
 #include <QApplication>
@@ -7,9 +8,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
+#include <numeric>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <pthread.h>
@@ -546,6 +551,51 @@ private slots:
         QTRY_COMPARE(deleted.load(), 1);
         drainEvents();
         QVERIFY(delivered.empty());
+    }
+
+    // A call posted from another thread runs on the receiver's thread and sees all the poster
+    // wrote before it, also as ThreadSanitizer sees it (nothing else orders the two threads until
+    // the call has run); a call whose receiver goes first is dropped, and its captures freed.
+    void postedCallsRunOnTheReceiversThread()
+    {
+        QObject receiver;
+        long sum = 0;
+        bool onMainThread = false;
+        // The main thread takes the call from the queue without waking for it (a wake-up
+        // orders the two threads for the checker by itself), so only the call's own hand-over
+        // orders them.
+        std::atomic<bool> posted{false};
+        std::thread poster([&] {
+            auto payload = std::make_shared<std::vector<int>>(4096, 3);
+            PostCall(&receiver, [payload, &sum, &onMainThread] {
+                sum = std::accumulate(payload->begin(), payload->end(), 0L);
+                onMainThread = TThreadWorker::IsMainThread();
+            });
+            posted.store(true, std::memory_order_relaxed);
+        });
+        while (!posted.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+        for (int i = 0; i < 100000 && sum == 0; ++i) {
+            QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+            std::this_thread::yield();
+        }
+        QCOMPARE(sum, 4096L * 3);
+        QVERIFY(onMainThread);
+        poster.join();
+
+        auto goesFirst = std::make_unique<QObject>();
+        bool droppedRan = false;
+        std::weak_ptr<int> droppedCapture;
+        std::thread([&, gone = goesFirst.get()] {
+            auto capture = std::make_shared<int>(1);
+            droppedCapture = capture;
+            PostCall(gone, [capture, &droppedRan] { droppedRan = *capture != 0; });
+        }).join();
+        QVERIFY(!droppedCapture.expired());
+        goesFirst.reset();
+        drainEvents();
+        QVERIFY(!droppedRan);
+        QVERIFY(droppedCapture.expired());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "workspace/ftp/FtpConnection.h"
 
+#include "shell/uPostedCall.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uCurlLibrary.h"
@@ -260,7 +261,7 @@ struct TCurlCallbacks
     static void deliver(TFtpConnection::TRequest *request, std::function<void()> event)
     {
         if (request->context)
-            QMetaObject::invokeMethod(request->context, std::move(event), Qt::QueuedConnection);
+            PostCall(request->context, std::move(event));
         else
             event();
     }
@@ -853,7 +854,7 @@ bool TFtpConnection::Start(QObject *context, std::function<void()> work, std::fu
         ClosePendingDisconnect();
         FWorkerId = std::thread::id();
         // Reported after every work event and log line the work sent.
-        QMetaObject::invokeMethod(FPost.get(), std::move(report), Qt::QueuedConnection);
+        PostCall(FPost.get(), std::move(report));
     });
     return true;
 }
@@ -881,13 +882,10 @@ void TFtpConnection::EndTask()
     ClosePendingDisconnect();
     FWorkerId = std::thread::id();
     FRunning = false;
-    QMetaObject::invokeMethod(
-        FPost.get(),
-        [this] {
-            if (FOnTaskEnd)
-                FOnTaskEnd();
-        },
-        Qt::QueuedConnection);
+    PostCall(FPost.get(), [this] {
+        if (FOnTaskEnd)
+            FOnTaskEnd();
+    });
 }
 
 void TFtpConnection::WaitForWorker()

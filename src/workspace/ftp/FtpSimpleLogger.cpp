@@ -1,5 +1,7 @@
 #include "workspace/ftp/FtpSimpleLogger.h"
 
+#include "shell/uPostedCall.h"
+
 #include <QThread>
 
 TLogger::TLogger(QObject *owner) : QObject(owner)
@@ -22,8 +24,7 @@ void TLogger::Log(TLogLevel level, const QString &message)
         return;
     // A line from a worker reaches the receivers on the logger's own thread, in order.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, level, message] { Log(level, message); }, Qt::QueuedConnection);
+        PostCall(this, [this, level, message] { Log(level, message); });
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(FLock);
