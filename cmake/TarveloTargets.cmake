@@ -36,6 +36,21 @@ function(tarvelo_add_test name)
   # The code a test checks is the libraries', optimized as they ship; the test's own code (which
   # reads Qt's and QtTest's templates) compiles without optimization, a fifth to a half cheaper.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  # The window tests of a folder start from the Qt headers most of them read, compiled once for
+  # the folder (QtTest's own defines name the folder, so a header compiled for one folder does
+  # not serve another); half of a window test's compile is those headers.
+  if(TARVELO_TEST_HEADERS AND "tarvelo_ui" IN_LIST ARG_LIBS)
+    get_filename_component(folder "${CMAKE_CURRENT_BINARY_DIR}" NAME)
+    set(headers tarvelo_window_test_headers_${folder})
+    if(NOT TARGET ${headers})
+      add_library(${headers} OBJECT "${PROJECT_SOURCE_DIR}/tests/WindowTestHeaders.cpp")
+      target_link_libraries(${headers} PRIVATE Qt6::Test tarvelo_ui)
+      target_compile_options(${headers} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+      set_target_properties(${headers} PROPERTIES AUTOMOC OFF)
+      target_precompile_headers(${headers} PRIVATE "${PROJECT_SOURCE_DIR}/tests/WindowTestHeaders.h")
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${headers})
+  endif()
   target_compile_definitions(${name} PRIVATE
     TARVELO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TARVELO_BINARY="$<TARGET_FILE:tarvelo>")

@@ -1,0 +1,1 @@
+// Builds the window tests' precompiled headers; it has no code of its own.
