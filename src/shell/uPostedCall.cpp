@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -24,7 +25,17 @@ public:
     THandedCall(const THandedCall &) = delete;
     THandedCall &operator=(const THandedCall &) = delete;
     THandedCall &operator=(THandedCall &&) = delete;
-    ~THandedCall() { std::lock_guard lock(handOver()); }
+    // A call dropped unrun may be destroyed under the event queue's own lock (as the application
+    // ends), while a poster holds ours and waits for that one: it waits only a little.
+    ~THandedCall()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            std::unique_lock lock(handOver(), std::try_to_lock);
+            if (lock.owns_lock())
+                return;
+            std::this_thread::yield();
+        }
+    }
 
     void operator()()
     {
