@@ -60,7 +60,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -2097,10 +2099,20 @@ private slots:
         QTest::newRow("SITE CHMOD answered without effect")
             << QStringList({"--chmod", "ignored"}) << "a.php" << 0640
             << "the server does not give a new file its mode";
-        QTest::newRow("no STAT, no MLST")
-            << QStringList({"--stat", "none", "--no-mlst"}) << "a.php" << 0600 << noMode;
+        // Without STAT the folder's listing tells the mode, a link, the owner and hard links.
+        QTest::newRow("no STAT, no MLST: the listing tells the mode")
+            << QStringList({"--stat", "none", "--no-mlst"}) << "a.php" << 0600 << "";
         QTest::newRow("STAT with an empty listing, no MLST")
-            << QStringList({"--stat", "empty", "--no-mlst"}) << "a.php" << 0640 << noMode;
+            << QStringList({"--stat", "empty", "--no-mlst"}) << "a.php" << 04750 << "";
+        QTest::newRow("no STAT: a link")
+            << QStringList({"--stat", "none"}) << "a.php" << 0640 << "it is a link";
+        QTest::newRow("no STAT: hard links") << QStringList({"--stat", "none"}) << "a.php" << 0640
+                                             << "it has 2 hard links, which share its text";
+        const passwd *nobody = ::getpwuid(65534);
+        QTest::newRow("another owner")
+            << QStringList() << "a.php" << 0640
+            << "it belongs to " + (nobody ? QString::fromLocal8Bit(nobody->pw_name) : "65534") +
+                   ", not to the account";
         QTest::newRow("a permission field of garbage, no MLST")
             << QStringList({"--garbage-permissions", "--no-mlst"}) << "a.php" << 0640 << noMode;
         QTest::newRow("RNTO answered without renaming")
@@ -2123,11 +2135,21 @@ private slots:
         QFETCH(QString, inPlace);
         QTemporaryDir root;
         const QString remote = root.filePath(name);
-        const bool link = QByteArray(QTest::currentDataTag()) == "a link";
-        // A link is saved through: its target takes the text.
+        const QByteArray tag = QTest::currentDataTag();
+        const bool link = tag.endsWith("a link");
+        const bool hard = tag.endsWith("hard links");
+        // A link is saved through: its target takes the text; a hard-linked file's other name
+        // sees it.
         writeFile(link ? root.filePath("target.php") : remote, "<?php // old");
         if (link)
             QVERIFY(QFile::link("target.php", remote));
+        if (hard)
+            QCOMPARE(::link(QFile::encodeName(remote).constData(),
+                            QFile::encodeName(root.filePath("twin.php")).constData()),
+                     0);
+        if (tag == "another owner" &&
+            ::chown(QFile::encodeName(remote).constData(), 65534, gid_t(-1)) != 0)
+            QSKIP("files cannot be given to another user here");
         QCOMPARE(::chmod(QFile::encodeName(remote).constData(), mode_t(mode)), 0);
         QCOMPARE(fileMode(remote), mode);
         const ino_t before = inodeOf(remote);
@@ -2145,9 +2167,14 @@ private slots:
         QVERIFY(window && !window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
         QCOMPARE(fileMode(remote), mode);
-        QCOMPARE(filesIn(root.path()),
-                 link ? QStringList({name, "target.php"}) : QStringList({name}));
+        QCOMPARE(filesIn(root.path()), link   ? QStringList({name, "target.php"})
+                                       : hard ? QStringList({name, "twin.php"})
+                                              : QStringList({name}));
         QCOMPARE(QFileInfo(remote).isSymLink(), link);
+        if (hard)
+            QCOMPARE(readAll(root.filePath("twin.php")), QByteArray("<?php // old // mine"));
+        if (tag == "another owner")
+            QCOMPARE(QFileInfo(remote).ownerId(), 65534u);
         // Replaced, a reader of the old file goes on reading the old text.
         const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
         QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
@@ -2255,9 +2282,11 @@ private slots:
         QCOMPARE(filesIn(root.path()),
                  link ? QStringList({"a.php", "target.php"}) : QStringList({"a.php"}));
         const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
-        QVERIFY2(lines.contains("\"/" + name +
-                                "\" was written in place: the server does not set the mode of a "
-                                "new file (550 Permission denied.)"),
+        // The link is seen in the folder's listing.
+        const QString why = link ? "it is a link"
+                                 : "the server does not set the mode of a new file (550 "
+                                   "Permission denied.)";
+        QVERIFY2(lines.contains("\"/" + name + "\" was written in place: " + why),
                  qPrintable(lines.join('\n')));
     }
 

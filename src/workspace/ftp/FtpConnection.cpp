@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -799,17 +798,7 @@ bool TFtpConnection::ListData(QByteArray *listing)
         FLastError = FtpText(kBusyText);
         return false;
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TRequest request;
-    request.kind = TRequest::ListDir;
-    // A listing is held whole while it is read: a server that never ends one is cut off.
-    request.sinkLimit = kMaxListingBytes;
-    request.path = CurrentDir();
-    request.sink = &buffer;
-    const bool ok = Perform(request);
-    *listing = std::move(buffer.buffer());
-    return ok;
+    return ListFolder(CurrentDir(), listing);
 }
 
 void TFtpConnection::AbortTransfer()
@@ -1314,6 +1303,35 @@ bool TFtpConnection::StoreOrReplace(QIODevice *source, const QString &path, QStr
     return old.Missing ? StoreFile(source, path) : ReplaceFile(source, path, old, notes);
 }
 
+bool TFtpConnection::TRemoteEntry::Take(const TFtpListItem &item, const QString &name)
+{
+    if (item.FileName != name)
+        return false;
+    Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
+           item.ItemType == TFtpItemType::ditSymbolicLinkDir;
+    // A permission text it cannot read leaves the mode unknown, and so does a link, whose
+    // listed mode is its own and not its target's.
+    Mode = Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
+    Owner = item.Owner;
+    Links = item.LinkCount;
+    return true;
+}
+
+bool TFtpConnection::ListFolder(const QString &folder, QByteArray *listing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TRequest request;
+    request.kind = TRequest::ListDir;
+    // A listing is held whole while it is read: a server that never ends one is cut off.
+    request.sinkLimit = kMaxListingBytes;
+    request.path = folder;
+    request.sink = &buffer;
+    const bool ok = Perform(request);
+    *listing = std::move(buffer.buffer());
+    return ok;
+}
+
 TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
 {
     TRemoteEntry entry;
@@ -1336,19 +1354,27 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                 line = line.mid(1);
             listing += FtpNameBytes(line) + "\r\n";
         }
-        for (const TFtpListItem &item : ParseFtpListing(listing)) {
-            if (item.FileName != name)
-                continue;
-            entry.Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
-                         item.ItemType == TFtpItemType::ditSymbolicLinkDir;
-            // A permission text it cannot read leaves the mode unknown, and so does a link,
-            // whose listed mode is its own and not its target's.
-            entry.Mode = entry.Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
-            return entry;
-        }
+        for (const TFtpListItem &item : ParseFtpListing(listing))
+            if (entry.Take(item, name))
+                return entry;
     }
     if (!Connected() || AbortedSinceClaim())
         return entry;
+    // A server whose STAT tells nothing of the file (none, or an empty listing) still lists
+    // the folder: that line tells a link, the owner and the link count.
+    {
+        QByteArray listing;
+        bool found = false;
+        if (ListFolder(path.left(path.lastIndexOf(u'/') + 1), &listing))
+            ReadFtpListing(listing, [&](TFtpListItem &&item) {
+                if (!found)
+                    found = entry.Take(item, name);
+            });
+        if (!Connected() || AbortedSinceClaim())
+            return entry;
+        if (found && (entry.Link || entry.Mode >= 0))
+            return entry;
+    }
     bool machineListing = false;
     for (const QString &feature : Features())
         machineListing |=
@@ -1412,10 +1438,7 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
     const QString name = path.mid(slash + 1);
     // A hidden name that says whose it is and cannot be a user's: the file's own name first,
     // a shorter one where that would be longer than a name may be.
-    QString suffix = QStringLiteral(".tarvelo-");
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(
-            "abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+    const QString suffix = FtpSaveTempSuffix();
     QStringList candidates;
     if (FtpNameBytes(name).size() + 1 + suffix.size() <= kFtpMaxNameBytes)
         candidates << folder + u'.' + name + suffix;
@@ -1466,11 +1489,21 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             return Abandon(temp, false);
         backup = old.Mode >= 0 && made.Mode >= 0 && (made.Mode & ~old.Mode & 0777) == 0;
     }
+    // A link, or a file whose text other names share, stays what it is only written in place.
+    QString keep;
+    if (old.Link)
+        keep = FtpText(QT_TRANSLATE_NOOP("visualftp", "it is a link"));
+    else if (old.Links > 1)
+        keep = FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "it has %s hard links, which share its text")),
+            {QString::number(old.Links)});
     if (!backup) {
         QString reason =
-            FtpFormat(FtpText(QT_TRANSLATE_NOOP(
-                          "visualftp", "the server does not set the mode of a new file (%s)")),
-                      {chmodReply});
+            !keep.isEmpty() ? keep
+                            : FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                            "visualftp",
+                                            "the server does not set the mode of a new file (%s)")),
+                                        {chmodReply});
         if (!RemoveLeftover(temp))
             reason += u' ' + keptCopy(temp);
         return WriteInPlace(source, start, path, QString(), reason, notes);
@@ -1483,11 +1516,12 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             SetReply(0, readError);
         return Abandon(temp, false);
     }
-    // Renamed over, the new file must be what the old one was: a link stays a link, and the
-    // mode the server shows for the new file is the old one's.
-    QString inPlace;
-    if (old.Link) {
-        inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "it is a link"));
+    // Renamed over, the new file must be what the old one was: a link stays a link, hard links
+    // keep sharing the text, the mode the server shows for the new file is the old one's and so
+    // is its owner.
+    QString inPlace = keep;
+    if (!keep.isEmpty()) {
+        // Written in place whatever the rest.
     } else if (old.Mode < 0) {
         inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "the server does not tell its mode"));
     } else if (!modeSet) {
@@ -1499,9 +1533,16 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
         const TRemoteEntry made = Inspect(temp);
         if (AbortedSinceClaim() || FLastAborted || !Connected())
             return Abandon(temp, false);
-        if (made.Mode != old.Mode)
+        if (made.Mode != old.Mode) {
             inPlace = FtpText(
                 QT_TRANSLATE_NOOP("visualftp", "the server does not give a new file its mode"));
+        } else if (!old.Owner.isEmpty() &&
+                   old.Owner != (made.Owner.isEmpty() ? Username : made.Owner)) {
+            // The new file is the account's: the listing shows another owner for the old one.
+            inPlace = FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "it belongs to %s, not to the account")),
+                {old.Owner});
+        }
     }
     if (!inPlace.isEmpty())
         return WriteInPlace(source, start, path, temp, inPlace, notes);

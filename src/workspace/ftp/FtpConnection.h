@@ -197,14 +197,22 @@ private:
     };
     // Commands as Command sends them, with every reply they got.
     bool Exchange(const QStringList &commands, QList<TReply> *replies);
-    // What the server tells of a file before it is replaced.
+    // What the server tells of a file before it is replaced: whether it is a link, its mode,
+    // its owner as listed and its link count (-1 and empty where the server does not tell).
     struct TRemoteEntry
     {
         bool Missing = false;
         bool Link = false;
         int Mode = -1;
+        QString Owner;
+        int Links = -1;
+        // Takes what a listing line tells; false when it is not the file's.
+        bool Take(const TFtpListItem &item, const QString &name);
     };
+    // From STAT of the file, else from its folder's listing, else from MLST.
     TRemoteEntry Inspect(const QString &path);
+    // The listing of a folder by absolute path, bounded as the browser's is.
+    bool ListFolder(const QString &folder, QByteArray *listing);
     // A file the server does not hold is stored; one it holds is replaced (ReplaceFile).
     bool StoreOrReplace(QIODevice *source, const QString &path, QStringList *notes);
     bool ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
