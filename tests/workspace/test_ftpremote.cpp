@@ -23,7 +23,9 @@
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/uFtpAccounts.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
+#include "workspace/ftp/ui/FtpListModel.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/VisualFTP.h"
@@ -60,6 +62,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -2180,6 +2183,76 @@ private slots:
         QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
         const QString line = "\"/" + name + "\" was written in place: " + inPlace;
         QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    // The copies a save leaves beside a file (".NAME.tarvelo-" and six letters or digits) are
+    // marked in the list and never opened as documents: Enter on one says
+    // why; beside a file, the file alone opens. A name of 255 bytes, the short
+    // form and a name that is not UTF-8 are such copies too.
+    void saveLeftoversNotOpened()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/a.php"), "<?php // a");
+        const QByteArray longName = "." + QByteArray(239, 'n') + ".tarvelo-x1y2z3";
+        QCOMPARE(longName.size(), 255);
+        const QList<QByteArray> leftovers = {".a.php.tarvelo-abc123", longName, ".tarvelo-q9w8e7",
+                                             ".\xE9.php.tarvelo-k2k2k2"};
+        for (const QByteArray &leftover : leftovers) {
+            const int fd = ::open((QFile::encodeName(root.filePath("www/")) + leftover).constData(),
+                                  O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        // Not the form: kept as an ordinary file.
+        writeFile(root.filePath("www/.a.php.tarvelo-ABC123"), "<?php // b");
+        TFtpTestServer server(root.path(), {"--raw-names"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TBTVisualFTP *view = TMainAssembly::FtpCommands(form)->View();
+        TFtpListView *list = view->ListView();
+        const auto typeOf = [list](const QString &name) {
+            return list->model()
+                ->index(list->RowOf(name), TFtpListModel::colType)
+                .data()
+                .toString();
+        };
+        QVERIFY(typeOf(".a.php.tarvelo-ABC123") != "Temporary copy of a save");
+        for (const QByteArray &leftover : leftovers) {
+            const QString name = FtpNameFromBytes(leftover);
+            QCOMPARE(typeOf(name), QString("Temporary copy of a save"));
+            showAndClickRow(form, name);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+            TModalReply reply(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(view));
+            QVERIFY(!TMainAssembly::ActiveDocument(form));
+            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY2(reply.Text.startsWith("\"" + ShownListedName(name) +
+                                           "\" is a temporary copy a save") &&
+                         reply.Text.endsWith("it is not opened as a document."),
+                     qPrintable(reply.Text));
+            QCOMPARE(reply.Text.contains("of \"a.php\""), leftover.startsWith(".a.php."));
+            QCOMPARE(view->LogPanel()->Lines().last(), reply.Text);
+        }
+        // A file and a copy: the file alone opens.
+        const QString copy = ".a.php.tarvelo-abc123";
+        QPoint at;
+        showAndClickRow(form, "a.php");
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_VERIFY(showRow(*list, list->RowOf(copy), &at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(list->SelectedEntries().size(), 2);
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(view));
+            QTRY_VERIFY(TMainAssembly::ActiveDocument(form));
+            QCOMPARE(reply.Texts.size(), 1);
+        }
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->GetFtpDocumentUrl(),
+                 QString("ftp://[site]/www/a.php"));
+        QCOMPARE(list->SelectedEntries().size(), 1);
     }
 
     void changedServerFileAsks_data()

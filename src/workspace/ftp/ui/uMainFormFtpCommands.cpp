@@ -20,6 +20,7 @@
 #include "workspace/ftp/FtpExtraFileData.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/ui/FtpListModel.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 #include "workspace/ftp/ui/FtpRemoteDocuments.h"
@@ -532,8 +533,22 @@ void TMainFormFtpCommands::MenuItemFilePopup()
 
 void TMainFormFtpCommands::btn_ftp_editClick()
 {
-    if (FtpConnected())
-        FRemoteDocuments->EditRemoteFiles();
+    if (!FtpConnected())
+        return;
+    // A copy a save left is no document: it is said so and left out, the rest is opened.
+    TFtpListView *list = FTPview->ListView();
+    const QList<TExtraFileData> selected = list->SelectedEntriesButParent();
+    QStringList notes;
+    for (const TExtraFileData &entry : selected)
+        if (const QString note = TFtpListModel::LeftoverNote(entry); !note.isEmpty())
+            notes.append(note);
+    if (!notes.isEmpty()) {
+        list->DeselectSaveLeftovers();
+        FTPview->ShowError(notes.join(u'\n'));
+        if (notes.size() == selected.size())
+            return;
+    }
+    FRemoteDocuments->EditRemoteFiles();
 }
 
 void TMainFormFtpCommands::btn_ftp_downloadClick()
