@@ -782,7 +782,8 @@ private slots:
     }
     // A save of a large remote document that the server cuts off: the user is told why in a
     // message and in the FTP log, the document keeps its text and stays modified, and once the
-    // server is back the next save puts the whole text there.
+    // server is back the next save puts the whole text there and removes the copy the failed
+    // one left.
     void remoteSaveFails()
     {
         QFETCH(QStringList, options);
@@ -850,6 +851,14 @@ private slots:
         }
         QVERIFY(!window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), window->WriteDocumentToStream());
+        // The copy the failed save left goes with it, and the FTP log says so.
+        QCOMPARE(filesIn(root.path()), QStringList({"big.php"}));
+        if (stopPartWay) {
+            const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+            QVERIFY2(lines.contains("/" + left.value(0) +
+                                    ", which an earlier save of /big.php left, was removed."),
+                     qPrintable(lines.join('\n')));
+        }
     }
 
     void abortedDownload_data()

@@ -83,6 +83,19 @@ QString keptCopy(const QString &path)
         {path});
 }
 
+// The temporary copies this program's saves left on servers (a failure named them), which a
+// later save of the same file removes: the server and account, the file saved, the copy and the
+// bytes the save wrote into it.
+struct TKeptCopy
+{
+    QString Server;
+    QString Target;
+    QString Temp;
+    qint64 Bytes = 0;
+};
+std::mutex gKeptCopiesLock;
+QList<TKeptCopy> gKeptCopies;
+
 const char *const kOldText =
     QT_TRANSLATE_NOOP("visualftp", "The server's file keeps its old text.");
 
@@ -1433,6 +1446,10 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
                                  QStringList *notes)
 {
     const qint64 start = source->pos();
+    FSaving = path;
+    FSavingBytes = source->size() - start;
+    // The copies earlier saves of the file left go first.
+    RemoveEarlierCopies(path, notes);
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
@@ -1505,7 +1522,7 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
                                             "the server does not set the mode of a new file (%s)")),
                                         {chmodReply});
         if (!RemoveLeftover(temp))
-            reason += u' ' + keptCopy(temp);
+            reason += u' ' + KeptCopy(temp);
         return WriteInPlace(source, start, path, QString(), reason, notes);
     }
     source->seek(start);
@@ -1591,7 +1608,7 @@ bool TFtpConnection::WriteInPlace(QIODevice *source, qint64 start, const QString
     int refusal = 0;
     if (SendFile(source, path, &readError, &refusal)) {
         if (!temp.isEmpty() && !RemoveLeftover(temp) && notes)
-            notes->last() += u' ' + keptCopy(temp);
+            notes->last() += u' ' + KeptCopy(temp);
         return true;
     }
     if (!readError.isEmpty())
@@ -1608,10 +1625,12 @@ bool TFtpConnection::WriteInPlace(QIODevice *source, qint64 start, const QString
                                 {QString::number(held), QString::number(total)});
     }
     // The whole new text stays where it is until the file holds it.
-    if (!temp.isEmpty())
+    if (!temp.isEmpty()) {
+        KeptCopy(temp);
         state += u' ' +
                  FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "The new text is whole in %s.")),
                            {temp});
+    }
     return Failed(state);
 }
 
@@ -1621,11 +1640,72 @@ bool TFtpConnection::Failed(const QString &state)
     return false;
 }
 
+QString TFtpConnection::KeptCopy(const QString &temp)
+{
+    {
+        std::lock_guard<std::mutex> lock(gKeptCopiesLock);
+        gKeptCopies.removeIf([&](const TKeptCopy &copy) { return copy.Temp == temp; });
+        gKeptCopies.append({ServerKey(), FSaving, temp, FSavingBytes});
+    }
+    return keptCopy(temp);
+}
+
+QString TFtpConnection::ServerKey() const
+{
+    return Host + u'\n' + QString::number(Port) + u'\n' + Username;
+}
+
+void TFtpConnection::RemoveEarlierCopies(const QString &path, QStringList *notes)
+{
+    const QString server = ServerKey();
+    QList<TKeptCopy> earlier;
+    {
+        std::lock_guard<std::mutex> lock(gKeptCopiesLock);
+        gKeptCopies.removeIf([&](const TKeptCopy &copy) {
+            if (copy.Server != server || copy.Target != path)
+                return false;
+            earlier.append(copy);
+            return true;
+        });
+    }
+    for (const TKeptCopy &copy : std::as_const(earlier)) {
+        if (!Connected() || AbortedSinceClaim()) {
+            // Left for the next save.
+            std::lock_guard<std::mutex> lock(gKeptCopiesLock);
+            gKeptCopies.append(copy);
+            continue;
+        }
+        // Still this program's: no longer than what its save wrote into it.
+        const qint64 size = RemoteSize(copy.Temp);
+        if (size < 0)
+            continue;
+        QString kept;
+        if (size > copy.Bytes)
+            kept = FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                 "visualftp", "%s, which an earlier save of %s left, holds more "
+                                              "than that save wrote: it is not removed.")),
+                             {copy.Temp, path});
+        else if (!RemoveLeftover(copy.Temp))
+            kept = FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                 "visualftp", "%s, which an earlier save of %s left, could not be "
+                                              "removed (%s).")),
+                             {copy.Temp, path, LastReplyText().trimmed()});
+        if (notes)
+            notes->append(
+                kept.isEmpty()
+                    ? FtpFormat(
+                          FtpText(QT_TRANSLATE_NOOP(
+                              "visualftp", "%s, which an earlier save of %s left, was removed.")),
+                          {copy.Temp, path})
+                    : kept);
+    }
+}
+
 bool TFtpConnection::Abandon(const QString &tempPath, bool renameSent)
 {
     QString reason = LastReplyText().trimmed();
     if (!RemoveLeftover(tempPath))
-        reason += u' ' + keptCopy(tempPath);
+        reason += u' ' + KeptCopy(tempPath);
     SetReply(0, reason);
     return Failed(renameSent ? FtpText(QT_TRANSLATE_NOOP(
                                    "visualftp", "The server's file holds its old text or the new."))

@@ -224,6 +224,17 @@ private:
     // the reason otherwise. A failure tells what the file holds now.
     bool WriteInPlace(QIODevice *source, qint64 start, const QString &path, const QString &temp,
                       const QString &why, QStringList *notes);
+    // Notes a temporary copy a failed save leaves on the server, for a later save of the same
+    // file to remove, and names it.
+    QString KeptCopy(const QString &temp);
+    // Removes the copies earlier saves of the file left, when they hold no more than those
+    // saves wrote; each is noted, removed or not.
+    void RemoveEarlierCopies(const QString &path, QStringList *notes);
+    // The server and account, as the copies left are noted by.
+    QString ServerKey() const;
+    // The file a replacement is saving and the bytes it writes.
+    QString FSaving;
+    qint64 FSavingBytes = 0;
     // Fails with the last reply followed by what the server's file holds.
     bool Failed(const QString &state);
     // Fails a replacement, removing its temporary file or naming it in the reason; the old
