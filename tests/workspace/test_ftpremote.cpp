@@ -1732,7 +1732,7 @@ private slots:
     // stalls the save of a remote document typed into, or while a link is written in place:
     // the save is aborted and the program ends, nothing asked. The next start offers the
     // unsaved text with what the server's file holds: its old text, or the size it was cut at
-    // and the temporary file that holds the whole new text.
+    // and the temporary file that holds the whole new text, which the next save removes.
     void terminatedDuringRemoteSave()
     {
         QFETCH(bool, inPlace);
@@ -1870,6 +1870,19 @@ private slots:
         QTRY_VERIFY(window->EditMemo()->Modified());
         // Taken, it is not offered again.
         QVERIFY(QDir(userData() + "unsaved remote texts").isEmpty());
+        if (!inPlace)
+            return;
+        // Saved, the server's file holds the text and the copy the ended run left is gone.
+        {
+            TModalReply none;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(target), text);
+        QCOMPARE(filesIn(root.path()), QStringList({"a.php", "target.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(next)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains(note.section(" whole in ", 1).chopped(1) +
+                                ", which an earlier save of /a.php left, was removed."),
+                 qPrintable(lines.join('\n')));
     }
 
     // A click on Connect for another account while a download runs: the download ends first

@@ -1,6 +1,7 @@
 #include "workspace/ftp/FtpConnection.h"
 
 #include "shell/uPostedCall.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uCurlLibrary.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -82,19 +84,6 @@ QString keptCopy(const QString &path)
         FtpText(QT_TRANSLATE_NOOP("visualftp", "(the server keeps the temporary copy %s)")),
         {path});
 }
-
-// The temporary copies this program's saves left on servers (a failure named them), which a
-// later save of the same file removes: the server and account, the file saved, the copy and the
-// bytes the save wrote into it.
-struct TKeptCopy
-{
-    QString Server;
-    QString Target;
-    QString Temp;
-    qint64 Bytes = 0;
-};
-std::mutex gKeptCopiesLock;
-QList<TKeptCopy> gKeptCopies;
 
 const char *const kOldText =
     QT_TRANSLATE_NOOP("visualftp", "The server's file keeps its old text.");
@@ -1474,17 +1463,26 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             notes);
     // The temporary file is made empty and given the old file's mode (the owner's alone while
     // that is unknown) before any of the text goes into it.
+    // The copy is in the book before it is made, so that a run killed while it is there leaves
+    // it to the next; it goes from the book once it is gone, unless the save left it.
     QString temp;
+    FTempKept = false;
+    const auto settle = qScopeGuard([&] {
+        if (!temp.isEmpty() && !FTempKept)
+            TFtpKeptCopies::Forget(ServerKey(), temp);
+    });
     for (const QString &candidate : std::as_const(candidates)) {
+        temp = candidate;
+        TFtpKeptCopies::Made({ServerKey(), path, temp, FSavingBytes});
         int refusal = 0;
-        if (CreateEmpty(candidate, &refusal)) {
-            temp = candidate;
+        if (CreateEmpty(candidate, &refusal))
             break;
-        }
         // A name the server does not take (550, 553) is tried shorter; any other refusal
         // stored nothing and is the reason.
         if (refusal != 550 && refusal != 553)
             return refusal ? Failed(FtpText(kOldText)) : Abandon(candidate, false);
+        TFtpKeptCopies::Forget(ServerKey(), temp);
+        temp.clear();
     }
     if (temp.isEmpty())
         return WriteInPlace(
@@ -1642,11 +1640,9 @@ bool TFtpConnection::Failed(const QString &state)
 
 QString TFtpConnection::KeptCopy(const QString &temp)
 {
-    {
-        std::lock_guard<std::mutex> lock(gKeptCopiesLock);
-        gKeptCopies.removeIf([&](const TKeptCopy &copy) { return copy.Temp == temp; });
-        gKeptCopies.append({ServerKey(), FSaving, temp, FSavingBytes});
-    }
+    TFtpKeptCopies::Made({ServerKey(), FSaving, temp, FSavingBytes});
+    TFtpKeptCopies::Left(ServerKey(), temp);
+    FTempKept = true;
     return keptCopy(temp);
 }
 
@@ -1658,21 +1654,11 @@ QString TFtpConnection::ServerKey() const
 void TFtpConnection::RemoveEarlierCopies(const QString &path, QStringList *notes)
 {
     const QString server = ServerKey();
-    QList<TKeptCopy> earlier;
-    {
-        std::lock_guard<std::mutex> lock(gKeptCopiesLock);
-        gKeptCopies.removeIf([&](const TKeptCopy &copy) {
-            if (copy.Server != server || copy.Target != path)
-                return false;
-            earlier.append(copy);
-            return true;
-        });
-    }
-    for (const TKeptCopy &copy : std::as_const(earlier)) {
+    for (const TFtpKeptCopies::TCopy &copy : TFtpKeptCopies::TakeLeft(server, path)) {
         if (!Connected() || AbortedSinceClaim()) {
             // Left for the next save.
-            std::lock_guard<std::mutex> lock(gKeptCopiesLock);
-            gKeptCopies.append(copy);
+            TFtpKeptCopies::Made(copy);
+            TFtpKeptCopies::Left(server, copy.Temp);
             continue;
         }
         // Still this program's: no longer than what its save wrote into it.

@@ -224,8 +224,8 @@ private:
     // the reason otherwise. A failure tells what the file holds now.
     bool WriteInPlace(QIODevice *source, qint64 start, const QString &path, const QString &temp,
                       const QString &why, QStringList *notes);
-    // Notes a temporary copy a failed save leaves on the server, for a later save of the same
-    // file to remove, and names it.
+    // Notes a temporary copy a failed save leaves on the server (TFtpKeptCopies), for a later
+    // save of the same file to remove, and names it.
     QString KeptCopy(const QString &temp);
     // Removes the copies earlier saves of the file left, when they hold no more than those
     // saves wrote; each is noted, removed or not.
@@ -235,6 +235,8 @@ private:
     // The file a replacement is saving and the bytes it writes.
     QString FSaving;
     qint64 FSavingBytes = 0;
+    // Whether the replacement left its temporary copy on the server.
+    bool FTempKept = false;
     // Fails with the last reply followed by what the server's file holds.
     bool Failed(const QString &state);
     // Fails a replacement, removing its temporary file or naming it in the reason; the old

@@ -18,6 +18,7 @@
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/ui/FtpListModel.h"
@@ -68,6 +69,10 @@ TMainFormFtpCommands::~TMainFormFtpCommands() = default;
 
 void TMainFormFtpCommands::CreateCommands()
 {
+    // The temporary copies saves made on servers are kept account of in the user's data, so
+    // that a later save removes those a run that ended mid-save left.
+    TFtpKeptCopies::SetFile(FHost.Workbench.UserDataFolder() +
+                            QStringLiteral("ftp temporary copies.txt"));
     // The dock window for FTP adopts this panel when the docks are made.
     FPanel = new TDeferredPanel(FHost.Workbench.Window(), QStringLiteral("PanelContainerFTP"),
                                 [this](QWidget *panel) { createView(panel); });
