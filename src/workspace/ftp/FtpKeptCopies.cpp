@@ -5,12 +5,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -97,13 +97,18 @@ void writeBook(const QList<TEntry> &entries)
         text += entry.Machine.toPercentEncoding() + '\t' + QByteArray::number(entry.Process) +
                 '\t' + field(entry.Copy.Server) + '\t' + field(entry.Copy.Target) + '\t' +
                 field(entry.Copy.Temp) + '\t' + QByteArray::number(entry.Copy.Bytes) + '\n';
-    // Whole or not there, and readable by the user alone from the start.
-    QSaveFile file(gFile);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(text) == text.size())
-            file.commit();
-    }
+    // Whole or not there, and readable by the user alone from the start. It is written at each
+    // save of a server file (an upload of a folder included): it is not synced to the disk.
+    const QString fresh = gFile + QStringLiteral(".new");
+    QFile::remove(fresh);
+    QFile file(fresh);
+    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return;
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written ||
+        ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(gFile).constData()) != 0)
+        QFile::remove(fresh);
 }
 
 // Changes the book under a lock that the program's other runs respect too.
