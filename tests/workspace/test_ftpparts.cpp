@@ -1,4 +1,5 @@
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpListParser.h"
 #include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
@@ -6,8 +7,12 @@
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -415,6 +420,39 @@ private slots:
         QFETCH(QString, result);
         QCOMPARE(FtpFormat(pattern, args), result);
         QCOMPARE(TranslateDomainText("visualftp", "Ready"), QString("Ready"));
+    }
+
+    // The account of the copies saves left keeps their names as bytes (a name that is not
+    // UTF-8, a name of 255 bytes) in a file only the user may read; a copy whose save still runs
+    // is not handed out, one it left is, once, and a forgotten one never.
+    void keptCopiesBook()
+    {
+        QTemporaryDir data;
+        const QString book = data.filePath("copies.txt");
+        TFtpKeptCopies::SetFile(book);
+        const auto unset = qScopeGuard([] { TFtpKeptCopies::SetFile(QString()); });
+        const QString server = "127.0.0.1\n21\ntester";
+        const QString raw = FtpNameFromBytes("/www/caf\xE9.php");
+        const QString rawCopy = FtpNameFromBytes("/www/.caf\xE9.php.tarvelo-a1b2c3");
+        const QString longCopy = "/www/." + QString(239, u'n') + ".tarvelo-x1y2z3";
+        TFtpKeptCopies::Made({server, raw, rawCopy, 40});
+        TFtpKeptCopies::Made({server, raw, longCopy, 50});
+        struct stat made
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(book).constData(), &made), 0);
+        QCOMPARE(int(made.st_mode & 0777), 0600);
+        QVERIFY(TFtpKeptCopies::TakeLeft(server, raw).isEmpty());
+        TFtpKeptCopies::Left(server, rawCopy);
+        TFtpKeptCopies::Forget(server, longCopy);
+        QVERIFY(TFtpKeptCopies::TakeLeft("other\n21\ntester", raw).isEmpty());
+        const QList<TFtpKeptCopies::TCopy> left = TFtpKeptCopies::TakeLeft(server, raw);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0].Temp, rawCopy);
+        QCOMPARE(FtpNameBytes(left[0].Temp), QByteArray("/www/.caf\xE9.php.tarvelo-a1b2c3"));
+        QCOMPARE(left[0].Bytes, 40);
+        QVERIFY(TFtpKeptCopies::TakeLeft(server, raw).isEmpty());
+        QVERIFY(!QFile::exists(book));
     }
 };
 
