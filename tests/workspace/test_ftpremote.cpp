@@ -861,6 +861,50 @@ private slots:
         }
     }
 
+    // A copy a failed save left that has since grown is not the program's to remove: the next
+    // save names it in the FTP log and leaves it.
+    void grownSaveCopyKept()
+    {
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        auto server = std::make_unique<TFtpTestServer>(
+            root.path(), QStringList({"--no-rename-over", "--refuse-stor", "a.php"}));
+        QVERIFY2(server->Port, qPrintable(server->Error));
+        const int port = server->Port;
+        QVERIFY(FtpAccountsFile::Save({account("acc", port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        {
+            TModalReply failed(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QTRY_COMPARE(failed.Seen, 1);
+        }
+        QVERIFY(window && window->EditMemo()->isModified());
+        const QStringList left = filesIn(root.path()).filter(".a.php.tarvelo-");
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(readAll(root.filePath(left.first())), QByteArray("<?php // old // mine"));
+        // Someone else writes into it.
+        writeFile(root.filePath(left.first()), "<?php // somebody's longer text");
+        server.reset();
+        server = std::make_unique<TFtpTestServer>(root.path(),
+                                                  QStringList({"--port", QString::number(port)}));
+        QVERIFY2(server->Port == port, qPrintable(server->Error));
+        {
+            TModalReply none;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
+        QCOMPARE(filesIn(root.path()), QStringList({left.first(), "a.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains("/" + left.first() +
+                                ", which an earlier save of /a.php left, holds more than that save "
+                                "wrote: it is not removed."),
+                 qPrintable(lines.join('\n')));
+    }
+
     void abortedDownload_data()
     {
         QTest::addColumn<bool>("serverStopped");
