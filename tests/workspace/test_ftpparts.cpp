@@ -1,4 +1,5 @@
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpListParser.h"
 #include "workspace/ftp/FtpListRows.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
@@ -6,8 +7,12 @@
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uRemoteFileNames.h"
 
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -45,34 +50,46 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("permissions");
         QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<QString>("owner");
         const QDateTime now(QDate(2026, 3, 1), QTime(12, 0));
         Q_UNUSED(now);
         QTest::newRow("unix file, time")
             << QByteArray("-rw-r--r--   1 owner    group        1536 Feb 10 09:05 index.php")
             << "index.php" << int(TFtpItemType::ditFile) << qint64(1536) << "-rw-r--r--"
-            << QDateTime(QDate(2026, 2, 10), QTime(9, 5));
+            << QDateTime(QDate(2026, 2, 10), QTime(9, 5)) << 1 << QString("owner");
         QTest::newRow("unix file, last year")
             << QByteArray("-rw-r--r--   1 owner    group          10 Dec 24 18:00 old.txt")
             << "old.txt" << int(TFtpItemType::ditFile) << qint64(10) << "-rw-r--r--"
-            << QDateTime(QDate(2025, 12, 24), QTime(18, 0));
+            << QDateTime(QDate(2025, 12, 24), QTime(18, 0)) << 1 << QString("owner");
         QTest::newRow("unix folder, year, name with blanks")
             << QByteArray("drwxr-xr-x   2 owner    group        4096 Jan 01  2020 my docs")
             << "my docs" << int(TFtpItemType::ditDirectory) << qint64(4096) << "drwxr-xr-x"
-            << QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+            << QDateTime(QDate(2020, 1, 1), QTime(0, 0)) << 2 << QString("owner");
         QTest::newRow("unix link")
             << QByteArray("lrwxrwxrwx   1 owner    group          11 Feb 10 09:05 up -> ../shared")
             << "up" << int(TFtpItemType::ditSymbolicLink) << qint64(11) << "lrwxrwxrwx"
-            << QDateTime(QDate(2026, 2, 10), QTime(9, 5));
+            << QDateTime(QDate(2026, 2, 10), QTime(9, 5)) << 1 << QString("owner");
         QTest::newRow("unix without group")
             << QByteArray("-rw-r--r-- 1 ftp 42 Mar 01 10:00 a.txt") << "a.txt"
             << int(TFtpItemType::ditFile) << qint64(42) << "-rw-r--r--"
-            << QDateTime(QDate(2026, 3, 1), QTime(10, 0));
-        QTest::newRow("dos folder") << QByteArray("12-31-20  10:15PM       <DIR>          images")
-                                    << "images" << int(TFtpItemType::ditDirectory) << qint64(0)
-                                    << "" << QDateTime(QDate(2020, 12, 31), QTime(22, 15));
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0)) << 1 << QString("ftp");
+        QTest::newRow("numbers for owner and group, hard links")
+            << QByteArray("-rw-r--r--    3 1000     1000           42 Mar 01 10:00 hard.php")
+            << "hard.php" << int(TFtpItemType::ditFile) << qint64(42) << "-rw-r--r--"
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0)) << 3 << QString("1000");
+        QTest::newRow("neither owner nor group")
+            << QByteArray("-rw-r--r-- 1 42 Mar 01 10:00 a.txt") << "a.txt"
+            << int(TFtpItemType::ditFile) << qint64(42) << "-rw-r--r--"
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 0)) << 1 << QString();
+        QTest::newRow("dos folder")
+            << QByteArray("12-31-20  10:15PM       <DIR>          images") << "images"
+            << int(TFtpItemType::ditDirectory) << qint64(0) << ""
+            << QDateTime(QDate(2020, 12, 31), QTime(22, 15)) << -1 << QString("");
         QTest::newRow("dos file") << QByteArray("01-02-2021  12:30AM             1234 read me.txt")
                                   << "read me.txt" << int(TFtpItemType::ditFile) << qint64(1234)
-                                  << "" << QDateTime(QDate(2021, 1, 2), QTime(0, 30));
+                                  << "" << QDateTime(QDate(2021, 1, 2), QTime(0, 30)) << -1
+                                  << QString("");
     }
     void listingParser()
     {
@@ -82,6 +99,8 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(QString, permissions);
         QFETCH(QDateTime, date);
+        QFETCH(int, links);
+        QFETCH(QString, owner);
         const QList<TFtpListItem> items = ParseFtpListing(
             "total 8\r\n" + line + "\r\n", QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
         QCOMPARE(items.size(), 1);
@@ -90,6 +109,8 @@ private slots:
         QCOMPARE(items[0].Size, size);
         QCOMPARE(items[0].PermissionDisplay, permissions);
         QCOMPARE(items[0].ModifiedDate, date);
+        QCOMPARE(items[0].LinkCount, links);
+        QCOMPARE(items[0].Owner, owner);
         const TExtraFileData data = TExtraFileData::CreateFromListItem(items[0]);
         QCOMPARE(data.IsDirectory, type == int(TFtpItemType::ditDirectory));
         QCOMPARE(data.IsLink, type == int(TFtpItemType::ditSymbolicLink));
@@ -399,6 +420,39 @@ private slots:
         QFETCH(QString, result);
         QCOMPARE(FtpFormat(pattern, args), result);
         QCOMPARE(TranslateDomainText("visualftp", "Ready"), QString("Ready"));
+    }
+
+    // The account of the copies saves left keeps their names as bytes (a name that is not
+    // UTF-8, a name of 255 bytes) in a file only the user may read; a copy whose save still runs
+    // is not handed out, one it left is, once, and a forgotten one never.
+    void keptCopiesBook()
+    {
+        QTemporaryDir data;
+        const QString book = data.filePath("copies.txt");
+        TFtpKeptCopies::SetFile(book);
+        const auto unset = qScopeGuard([] { TFtpKeptCopies::SetFile(QString()); });
+        const QString server = "127.0.0.1\n21\ntester";
+        const QString raw = FtpNameFromBytes("/www/caf\xE9.php");
+        const QString rawCopy = FtpNameFromBytes("/www/.caf\xE9.php.tarvelo-a1b2c3");
+        const QString longCopy = "/www/." + QString(239, u'n') + ".tarvelo-x1y2z3";
+        TFtpKeptCopies::Made({server, raw, rawCopy, 40});
+        TFtpKeptCopies::Made({server, raw, longCopy, 50});
+        struct stat made
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(book).constData(), &made), 0);
+        QCOMPARE(int(made.st_mode & 0777), 0600);
+        QVERIFY(TFtpKeptCopies::TakeLeft(server, raw).isEmpty());
+        TFtpKeptCopies::Left(server, rawCopy);
+        TFtpKeptCopies::Forget(server, longCopy);
+        QVERIFY(TFtpKeptCopies::TakeLeft("other\n21\ntester", raw).isEmpty());
+        const QList<TFtpKeptCopies::TCopy> left = TFtpKeptCopies::TakeLeft(server, raw);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0].Temp, rawCopy);
+        QCOMPARE(FtpNameBytes(left[0].Temp), QByteArray("/www/.caf\xE9.php.tarvelo-a1b2c3"));
+        QCOMPARE(left[0].Bytes, 40);
+        QVERIFY(TFtpKeptCopies::TakeLeft(server, raw).isEmpty());
+        QVERIFY(!QFile::exists(book));
     }
 };
 

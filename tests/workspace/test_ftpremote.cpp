@@ -23,7 +23,9 @@
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpTransferProgress.h"
 #include "workspace/ftp/uFtpAccounts.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpGuiParts.h"
+#include "workspace/ftp/ui/FtpListModel.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpRemoteDocuments.h"
 #include "workspace/ftp/ui/VisualFTP.h"
@@ -60,7 +62,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -777,7 +782,8 @@ private slots:
     }
     // A save of a large remote document that the server cuts off: the user is told why in a
     // message and in the FTP log, the document keeps its text and stays modified, and once the
-    // server is back the next save puts the whole text there.
+    // server is back the next save puts the whole text there and removes the copy the failed
+    // one left.
     void remoteSaveFails()
     {
         QFETCH(QStringList, options);
@@ -845,6 +851,58 @@ private slots:
         }
         QVERIFY(!window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), window->WriteDocumentToStream());
+        // The copy the failed save left goes with it, and the FTP log says so.
+        QCOMPARE(filesIn(root.path()), QStringList({"big.php"}));
+        if (stopPartWay) {
+            const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+            QVERIFY2(lines.contains("/" + left.value(0) +
+                                    ", which an earlier save of /big.php left, was removed."),
+                     qPrintable(lines.join('\n')));
+        }
+    }
+
+    // A copy a failed save left that has since grown is not the program's to remove: the next
+    // save names it in the FTP log and leaves it.
+    void grownSaveCopyKept()
+    {
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        auto server = std::make_unique<TFtpTestServer>(
+            root.path(), QStringList({"--no-rename-over", "--refuse-stor", "a.php"}));
+        QVERIFY2(server->Port, qPrintable(server->Error));
+        const int port = server->Port;
+        QVERIFY(FtpAccountsFile::Save({account("acc", port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        {
+            TModalReply failed(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QTRY_COMPARE(failed.Seen, 1);
+        }
+        QVERIFY(window && window->EditMemo()->isModified());
+        const QStringList left = filesIn(root.path()).filter(".a.php.tarvelo-");
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(readAll(root.filePath(left.first())), QByteArray("<?php // old // mine"));
+        // Someone else writes into it.
+        writeFile(root.filePath(left.first()), "<?php // somebody's longer text");
+        server.reset();
+        server = std::make_unique<TFtpTestServer>(root.path(),
+                                                  QStringList({"--port", QString::number(port)}));
+        QVERIFY2(server->Port == port, qPrintable(server->Error));
+        {
+            TModalReply none;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
+        QCOMPARE(filesIn(root.path()), QStringList({left.first(), "a.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains("/" + left.first() +
+                                ", which an earlier save of /a.php left, holds more than that save "
+                                "wrote: it is not removed."),
+                 qPrintable(lines.join('\n')));
     }
 
     void abortedDownload_data()
@@ -1718,7 +1776,7 @@ private slots:
     // stalls the save of a remote document typed into, or while a link is written in place:
     // the save is aborted and the program ends, nothing asked. The next start offers the
     // unsaved text with what the server's file holds: its old text, or the size it was cut at
-    // and the temporary file that holds the whole new text.
+    // and the temporary file that holds the whole new text, which the next save removes.
     void terminatedDuringRemoteSave()
     {
         QFETCH(bool, inPlace);
@@ -1856,6 +1914,19 @@ private slots:
         QTRY_VERIFY(window->EditMemo()->Modified());
         // Taken, it is not offered again.
         QVERIFY(QDir(userData() + "unsaved remote texts").isEmpty());
+        if (!inPlace)
+            return;
+        // Saved, the server's file holds the text and the copy the ended run left is gone.
+        {
+            TModalReply none;
+            QVERIFY(window->actSave());
+        }
+        QCOMPARE(readAll(target), text);
+        QCOMPARE(filesIn(root.path()), QStringList({"a.php", "target.php"}));
+        const QStringList lines = TMainAssembly::FtpCommands(next)->View()->LogPanel()->Lines();
+        QVERIFY2(lines.contains(note.section(" whole in ", 1).chopped(1) +
+                                ", which an earlier save of /a.php left, was removed."),
+                 qPrintable(lines.join('\n')));
     }
 
     // A click on Connect for another account while a download runs: the download ends first
@@ -2097,10 +2168,20 @@ private slots:
         QTest::newRow("SITE CHMOD answered without effect")
             << QStringList({"--chmod", "ignored"}) << "a.php" << 0640
             << "the server does not give a new file its mode";
-        QTest::newRow("no STAT, no MLST")
-            << QStringList({"--stat", "none", "--no-mlst"}) << "a.php" << 0600 << noMode;
+        // Without STAT the folder's listing tells the mode, a link, the owner and hard links.
+        QTest::newRow("no STAT, no MLST: the listing tells the mode")
+            << QStringList({"--stat", "none", "--no-mlst"}) << "a.php" << 0600 << "";
         QTest::newRow("STAT with an empty listing, no MLST")
-            << QStringList({"--stat", "empty", "--no-mlst"}) << "a.php" << 0640 << noMode;
+            << QStringList({"--stat", "empty", "--no-mlst"}) << "a.php" << 04750 << "";
+        QTest::newRow("no STAT: a link")
+            << QStringList({"--stat", "none"}) << "a.php" << 0640 << "it is a link";
+        QTest::newRow("no STAT: hard links") << QStringList({"--stat", "none"}) << "a.php" << 0640
+                                             << "it has 2 hard links, which share its text";
+        const passwd *nobody = ::getpwuid(65534);
+        QTest::newRow("another owner")
+            << QStringList() << "a.php" << 0640
+            << "it belongs to " + (nobody ? QString::fromLocal8Bit(nobody->pw_name) : "65534") +
+                   ", not to the account";
         QTest::newRow("a permission field of garbage, no MLST")
             << QStringList({"--garbage-permissions", "--no-mlst"}) << "a.php" << 0640 << noMode;
         QTest::newRow("RNTO answered without renaming")
@@ -2123,11 +2204,21 @@ private slots:
         QFETCH(QString, inPlace);
         QTemporaryDir root;
         const QString remote = root.filePath(name);
-        const bool link = QByteArray(QTest::currentDataTag()) == "a link";
-        // A link is saved through: its target takes the text.
+        const QByteArray tag = QTest::currentDataTag();
+        const bool link = tag.endsWith("a link");
+        const bool hard = tag.endsWith("hard links");
+        // A link is saved through: its target takes the text; a hard-linked file's other name
+        // sees it.
         writeFile(link ? root.filePath("target.php") : remote, "<?php // old");
         if (link)
             QVERIFY(QFile::link("target.php", remote));
+        if (hard)
+            QCOMPARE(::link(QFile::encodeName(remote).constData(),
+                            QFile::encodeName(root.filePath("twin.php")).constData()),
+                     0);
+        if (tag == "another owner" &&
+            ::chown(QFile::encodeName(remote).constData(), 65534, gid_t(-1)) != 0)
+            QSKIP("files cannot be given to another user here");
         QCOMPARE(::chmod(QFile::encodeName(remote).constData(), mode_t(mode)), 0);
         QCOMPARE(fileMode(remote), mode);
         const ino_t before = inodeOf(remote);
@@ -2145,14 +2236,89 @@ private slots:
         QVERIFY(window && !window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
         QCOMPARE(fileMode(remote), mode);
-        QCOMPARE(filesIn(root.path()),
-                 link ? QStringList({name, "target.php"}) : QStringList({name}));
+        QCOMPARE(filesIn(root.path()), link   ? QStringList({name, "target.php"})
+                                       : hard ? QStringList({name, "twin.php"})
+                                              : QStringList({name}));
         QCOMPARE(QFileInfo(remote).isSymLink(), link);
+        if (hard)
+            QCOMPARE(readAll(root.filePath("twin.php")), QByteArray("<?php // old // mine"));
+        if (tag == "another owner")
+            QCOMPARE(QFileInfo(remote).ownerId(), 65534u);
         // Replaced, a reader of the old file goes on reading the old text.
         const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
         QVERIFY2((inodeOf(remote) == before) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
         const QString line = "\"/" + name + "\" was written in place: " + inPlace;
         QVERIFY2(lines.contains(line) == !inPlace.isEmpty(), qPrintable(lines.join('\n')));
+    }
+
+    // The copies a save leaves beside a file (".NAME.tarvelo-" and six letters or digits) are
+    // marked in the list and never opened as documents: Enter on one says
+    // why; beside a file, the file alone opens. A name of 255 bytes, the short
+    // form and a name that is not UTF-8 are such copies too.
+    void saveLeftoversNotOpened()
+    {
+        QTemporaryDir root;
+        writeFile(root.filePath("www/a.php"), "<?php // a");
+        const QByteArray longName = "." + QByteArray(239, 'n') + ".tarvelo-x1y2z3";
+        QCOMPARE(longName.size(), 255);
+        const QList<QByteArray> leftovers = {".a.php.tarvelo-abc123", longName, ".tarvelo-q9w8e7",
+                                             ".\xE9.php.tarvelo-k2k2k2"};
+        for (const QByteArray &leftover : leftovers) {
+            const int fd = ::open((QFile::encodeName(root.filePath("www/")) + leftover).constData(),
+                                  O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        // Not the form: kept as an ordinary file.
+        writeFile(root.filePath("www/.a.php.tarvelo-ABC123"), "<?php // b");
+        TFtpTestServer server(root.path(), {"--raw-names"});
+        TMainForm form;
+        QVERIFY2(connectSite(form, server), qPrintable(server.Error));
+        TBTVisualFTP *view = TMainAssembly::FtpCommands(form)->View();
+        TFtpListView *list = view->ListView();
+        const auto typeOf = [list](const QString &name) {
+            return list->model()
+                ->index(list->RowOf(name), TFtpListModel::colType)
+                .data()
+                .toString();
+        };
+        QVERIFY(typeOf(".a.php.tarvelo-ABC123") != "Temporary copy of a save");
+        for (const QByteArray &leftover : leftovers) {
+            const QString name = FtpNameFromBytes(leftover);
+            QCOMPARE(typeOf(name), QString("Temporary copy of a save"));
+            showAndClickRow(form, name);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list));
+            TModalReply reply(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(view));
+            QVERIFY(!TMainAssembly::ActiveDocument(form));
+            QCOMPARE(reply.Texts.size(), 1);
+            QVERIFY2(reply.Text.startsWith("\"" + ShownListedName(name) +
+                                           "\" is a temporary copy a save") &&
+                         reply.Text.endsWith("it is not opened as a document."),
+                     qPrintable(reply.Text));
+            QCOMPARE(reply.Text.contains("of \"a.php\""), leftover.startsWith(".a.php."));
+            QCOMPARE(view->LogPanel()->Lines().last(), reply.Text);
+        }
+        // A file and a copy: the file alone opens.
+        const QString copy = ".a.php.tarvelo-abc123";
+        QPoint at;
+        showAndClickRow(form, "a.php");
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_VERIFY(showRow(*list, list->RowOf(copy), &at));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(list->SelectedEntries().size(), 2);
+        {
+            TModalReply reply(press(QMessageBox::Ok));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(idle(view));
+            QTRY_VERIFY(TMainAssembly::ActiveDocument(form));
+            QCOMPARE(reply.Texts.size(), 1);
+        }
+        QCOMPARE(TMainAssembly::ActiveDocument(form)->GetFtpDocumentUrl(),
+                 QString("ftp://[site]/www/a.php"));
+        QCOMPARE(list->SelectedEntries().size(), 1);
     }
 
     void changedServerFileAsks_data()
@@ -2255,9 +2421,11 @@ private slots:
         QCOMPARE(filesIn(root.path()),
                  link ? QStringList({"a.php", "target.php"}) : QStringList({"a.php"}));
         const QStringList lines = TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines();
-        QVERIFY2(lines.contains("\"/" + name +
-                                "\" was written in place: the server does not set the mode of a "
-                                "new file (550 Permission denied.)"),
+        // The link is seen in the folder's listing.
+        const QString why = link ? "it is a link"
+                                 : "the server does not set the mode of a new file (550 "
+                                   "Permission denied.)";
+        QVERIFY2(lines.contains("\"/" + name + "\" was written in place: " + why),
                  qPrintable(lines.join('\n')));
     }
 

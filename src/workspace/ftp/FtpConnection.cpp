@@ -1,6 +1,7 @@
 #include "workspace/ftp/FtpConnection.h"
 
 #include "shell/uPostedCall.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
 #include "workspace/ftp/uCurlLibrary.h"
@@ -12,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -799,17 +800,7 @@ bool TFtpConnection::ListData(QByteArray *listing)
         FLastError = FtpText(kBusyText);
         return false;
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TRequest request;
-    request.kind = TRequest::ListDir;
-    // A listing is held whole while it is read: a server that never ends one is cut off.
-    request.sinkLimit = kMaxListingBytes;
-    request.path = CurrentDir();
-    request.sink = &buffer;
-    const bool ok = Perform(request);
-    *listing = std::move(buffer.buffer());
-    return ok;
+    return ListFolder(CurrentDir(), listing);
 }
 
 void TFtpConnection::AbortTransfer()
@@ -1314,6 +1305,35 @@ bool TFtpConnection::StoreOrReplace(QIODevice *source, const QString &path, QStr
     return old.Missing ? StoreFile(source, path) : ReplaceFile(source, path, old, notes);
 }
 
+bool TFtpConnection::TRemoteEntry::Take(const TFtpListItem &item, const QString &name)
+{
+    if (item.FileName != name)
+        return false;
+    Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
+           item.ItemType == TFtpItemType::ditSymbolicLinkDir;
+    // A permission text it cannot read leaves the mode unknown, and so does a link, whose
+    // listed mode is its own and not its target's.
+    Mode = Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
+    Owner = item.Owner;
+    Links = item.LinkCount;
+    return true;
+}
+
+bool TFtpConnection::ListFolder(const QString &folder, QByteArray *listing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TRequest request;
+    request.kind = TRequest::ListDir;
+    // A listing is held whole while it is read: a server that never ends one is cut off.
+    request.sinkLimit = kMaxListingBytes;
+    request.path = folder;
+    request.sink = &buffer;
+    const bool ok = Perform(request);
+    *listing = std::move(buffer.buffer());
+    return ok;
+}
+
 TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
 {
     TRemoteEntry entry;
@@ -1336,19 +1356,27 @@ TFtpConnection::TRemoteEntry TFtpConnection::Inspect(const QString &path)
                 line = line.mid(1);
             listing += FtpNameBytes(line) + "\r\n";
         }
-        for (const TFtpListItem &item : ParseFtpListing(listing)) {
-            if (item.FileName != name)
-                continue;
-            entry.Link = item.ItemType == TFtpItemType::ditSymbolicLink ||
-                         item.ItemType == TFtpItemType::ditSymbolicLinkDir;
-            // A permission text it cannot read leaves the mode unknown, and so does a link,
-            // whose listed mode is its own and not its target's.
-            entry.Mode = entry.Link ? -1 : FtpPermissionMode(item.PermissionDisplay);
-            return entry;
-        }
+        for (const TFtpListItem &item : ParseFtpListing(listing))
+            if (entry.Take(item, name))
+                return entry;
     }
     if (!Connected() || AbortedSinceClaim())
         return entry;
+    // A server whose STAT tells nothing of the file (none, or an empty listing) still lists
+    // the folder: that line tells a link, the owner and the link count.
+    {
+        QByteArray listing;
+        bool found = false;
+        if (ListFolder(path.left(path.lastIndexOf(u'/') + 1), &listing))
+            ReadFtpListing(listing, [&](TFtpListItem &&item) {
+                if (!found)
+                    found = entry.Take(item, name);
+            });
+        if (!Connected() || AbortedSinceClaim())
+            return entry;
+        if (found && (entry.Link || entry.Mode >= 0))
+            return entry;
+    }
     bool machineListing = false;
     for (const QString &feature : Features())
         machineListing |=
@@ -1407,15 +1435,16 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
                                  QStringList *notes)
 {
     const qint64 start = source->pos();
+    FSaving = path;
+    FSavingBytes = source->size() - start;
+    // The copies earlier saves of the file left go first.
+    RemoveEarlierCopies(path, notes);
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = path.left(slash + 1);
     const QString name = path.mid(slash + 1);
     // A hidden name that says whose it is and cannot be a user's: the file's own name first,
     // a shorter one where that would be longer than a name may be.
-    QString suffix = QStringLiteral(".tarvelo-");
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(
-            "abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+    const QString suffix = FtpSaveTempSuffix();
     QStringList candidates;
     if (FtpNameBytes(name).size() + 1 + suffix.size() <= kFtpMaxNameBytes)
         candidates << folder + u'.' + name + suffix;
@@ -1434,17 +1463,26 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             notes);
     // The temporary file is made empty and given the old file's mode (the owner's alone while
     // that is unknown) before any of the text goes into it.
+    // The copy is in the book before it is made, so that a run killed while it is there leaves
+    // it to the next; it goes from the book once it is gone, unless the save left it.
     QString temp;
+    FTempKept = false;
+    const auto settle = qScopeGuard([&] {
+        if (!temp.isEmpty() && !FTempKept)
+            TFtpKeptCopies::Forget(ServerKey(), temp);
+    });
     for (const QString &candidate : std::as_const(candidates)) {
+        temp = candidate;
+        TFtpKeptCopies::Made({ServerKey(), path, temp, FSavingBytes});
         int refusal = 0;
-        if (CreateEmpty(candidate, &refusal)) {
-            temp = candidate;
+        if (CreateEmpty(candidate, &refusal))
             break;
-        }
         // A name the server does not take (550, 553) is tried shorter; any other refusal
         // stored nothing and is the reason.
         if (refusal != 550 && refusal != 553)
             return refusal ? Failed(FtpText(kOldText)) : Abandon(candidate, false);
+        TFtpKeptCopies::Forget(ServerKey(), temp);
+        temp.clear();
     }
     if (temp.isEmpty())
         return WriteInPlace(
@@ -1466,13 +1504,23 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             return Abandon(temp, false);
         backup = old.Mode >= 0 && made.Mode >= 0 && (made.Mode & ~old.Mode & 0777) == 0;
     }
+    // A link, or a file whose text other names share, stays what it is only written in place.
+    QString keep;
+    if (old.Link)
+        keep = FtpText(QT_TRANSLATE_NOOP("visualftp", "it is a link"));
+    else if (old.Links > 1)
+        keep = FtpFormat(
+            FtpText(QT_TRANSLATE_NOOP("visualftp", "it has %s hard links, which share its text")),
+            {QString::number(old.Links)});
     if (!backup) {
         QString reason =
-            FtpFormat(FtpText(QT_TRANSLATE_NOOP(
-                          "visualftp", "the server does not set the mode of a new file (%s)")),
-                      {chmodReply});
+            !keep.isEmpty() ? keep
+                            : FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                            "visualftp",
+                                            "the server does not set the mode of a new file (%s)")),
+                                        {chmodReply});
         if (!RemoveLeftover(temp))
-            reason += u' ' + keptCopy(temp);
+            reason += u' ' + KeptCopy(temp);
         return WriteInPlace(source, start, path, QString(), reason, notes);
     }
     source->seek(start);
@@ -1483,11 +1531,12 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
             SetReply(0, readError);
         return Abandon(temp, false);
     }
-    // Renamed over, the new file must be what the old one was: a link stays a link, and the
-    // mode the server shows for the new file is the old one's.
-    QString inPlace;
-    if (old.Link) {
-        inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "it is a link"));
+    // Renamed over, the new file must be what the old one was: a link stays a link, hard links
+    // keep sharing the text, the mode the server shows for the new file is the old one's and so
+    // is its owner.
+    QString inPlace = keep;
+    if (!keep.isEmpty()) {
+        // Written in place whatever the rest.
     } else if (old.Mode < 0) {
         inPlace = FtpText(QT_TRANSLATE_NOOP("visualftp", "the server does not tell its mode"));
     } else if (!modeSet) {
@@ -1499,9 +1548,16 @@ bool TFtpConnection::ReplaceFile(QIODevice *source, const QString &path, const T
         const TRemoteEntry made = Inspect(temp);
         if (AbortedSinceClaim() || FLastAborted || !Connected())
             return Abandon(temp, false);
-        if (made.Mode != old.Mode)
+        if (made.Mode != old.Mode) {
             inPlace = FtpText(
                 QT_TRANSLATE_NOOP("visualftp", "the server does not give a new file its mode"));
+        } else if (!old.Owner.isEmpty() &&
+                   old.Owner != (made.Owner.isEmpty() ? Username : made.Owner)) {
+            // The new file is the account's: the listing shows another owner for the old one.
+            inPlace = FtpFormat(
+                FtpText(QT_TRANSLATE_NOOP("visualftp", "it belongs to %s, not to the account")),
+                {old.Owner});
+        }
     }
     if (!inPlace.isEmpty())
         return WriteInPlace(source, start, path, temp, inPlace, notes);
@@ -1550,7 +1606,7 @@ bool TFtpConnection::WriteInPlace(QIODevice *source, qint64 start, const QString
     int refusal = 0;
     if (SendFile(source, path, &readError, &refusal)) {
         if (!temp.isEmpty() && !RemoveLeftover(temp) && notes)
-            notes->last() += u' ' + keptCopy(temp);
+            notes->last() += u' ' + KeptCopy(temp);
         return true;
     }
     if (!readError.isEmpty())
@@ -1567,10 +1623,12 @@ bool TFtpConnection::WriteInPlace(QIODevice *source, qint64 start, const QString
                                 {QString::number(held), QString::number(total)});
     }
     // The whole new text stays where it is until the file holds it.
-    if (!temp.isEmpty())
+    if (!temp.isEmpty()) {
+        KeptCopy(temp);
         state += u' ' +
                  FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "The new text is whole in %s.")),
                            {temp});
+    }
     return Failed(state);
 }
 
@@ -1580,11 +1638,60 @@ bool TFtpConnection::Failed(const QString &state)
     return false;
 }
 
+QString TFtpConnection::KeptCopy(const QString &temp)
+{
+    TFtpKeptCopies::Made({ServerKey(), FSaving, temp, FSavingBytes});
+    TFtpKeptCopies::Left(ServerKey(), temp);
+    FTempKept = true;
+    return keptCopy(temp);
+}
+
+QString TFtpConnection::ServerKey() const
+{
+    return Host + u'\n' + QString::number(Port) + u'\n' + Username;
+}
+
+void TFtpConnection::RemoveEarlierCopies(const QString &path, QStringList *notes)
+{
+    const QString server = ServerKey();
+    for (const TFtpKeptCopies::TCopy &copy : TFtpKeptCopies::TakeLeft(server, path)) {
+        if (!Connected() || AbortedSinceClaim()) {
+            // Left for the next save.
+            TFtpKeptCopies::Made(copy);
+            TFtpKeptCopies::Left(server, copy.Temp);
+            continue;
+        }
+        // Still this program's: no longer than what its save wrote into it.
+        const qint64 size = RemoteSize(copy.Temp);
+        if (size < 0)
+            continue;
+        QString kept;
+        if (size > copy.Bytes)
+            kept = FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                 "visualftp", "%s, which an earlier save of %s left, holds more "
+                                              "than that save wrote: it is not removed.")),
+                             {copy.Temp, path});
+        else if (!RemoveLeftover(copy.Temp))
+            kept = FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                                 "visualftp", "%s, which an earlier save of %s left, could not be "
+                                              "removed (%s).")),
+                             {copy.Temp, path, LastReplyText().trimmed()});
+        if (notes)
+            notes->append(
+                kept.isEmpty()
+                    ? FtpFormat(
+                          FtpText(QT_TRANSLATE_NOOP(
+                              "visualftp", "%s, which an earlier save of %s left, was removed.")),
+                          {copy.Temp, path})
+                    : kept);
+    }
+}
+
 bool TFtpConnection::Abandon(const QString &tempPath, bool renameSent)
 {
     QString reason = LastReplyText().trimmed();
     if (!RemoveLeftover(tempPath))
-        reason += u' ' + keptCopy(tempPath);
+        reason += u' ' + KeptCopy(tempPath);
     SetReply(0, reason);
     return Failed(renameSent ? FtpText(QT_TRANSLATE_NOOP(
                                    "visualftp", "The server's file holds its old text or the new."))

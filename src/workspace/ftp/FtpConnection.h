@@ -197,14 +197,22 @@ private:
     };
     // Commands as Command sends them, with every reply they got.
     bool Exchange(const QStringList &commands, QList<TReply> *replies);
-    // What the server tells of a file before it is replaced.
+    // What the server tells of a file before it is replaced: whether it is a link, its mode,
+    // its owner as listed and its link count (-1 and empty where the server does not tell).
     struct TRemoteEntry
     {
         bool Missing = false;
         bool Link = false;
         int Mode = -1;
+        QString Owner;
+        int Links = -1;
+        // Takes what a listing line tells; false when it is not the file's.
+        bool Take(const TFtpListItem &item, const QString &name);
     };
+    // From STAT of the file, else from its folder's listing, else from MLST.
     TRemoteEntry Inspect(const QString &path);
+    // The listing of a folder by absolute path, bounded as the browser's is.
+    bool ListFolder(const QString &folder, QByteArray *listing);
     // A file the server does not hold is stored; one it holds is replaced (ReplaceFile).
     bool StoreOrReplace(QIODevice *source, const QString &path, QStringList *notes);
     bool ReplaceFile(QIODevice *source, const QString &path, const TRemoteEntry &old,
@@ -216,6 +224,19 @@ private:
     // the reason otherwise. A failure tells what the file holds now.
     bool WriteInPlace(QIODevice *source, qint64 start, const QString &path, const QString &temp,
                       const QString &why, QStringList *notes);
+    // Notes a temporary copy a failed save leaves on the server (TFtpKeptCopies), for a later
+    // save of the same file to remove, and names it.
+    QString KeptCopy(const QString &temp);
+    // Removes the copies earlier saves of the file left, when they hold no more than those
+    // saves wrote; each is noted, removed or not.
+    void RemoveEarlierCopies(const QString &path, QStringList *notes);
+    // The server and account, as the copies left are noted by.
+    QString ServerKey() const;
+    // The file a replacement is saving and the bytes it writes.
+    QString FSaving;
+    qint64 FSavingBytes = 0;
+    // Whether the replacement left its temporary copy on the server.
+    bool FTempKept = false;
     // Fails with the last reply followed by what the server's file holds.
     bool Failed(const QString &state);
     // Fails a replacement, removing its temporary file or naming it in the reason; the old

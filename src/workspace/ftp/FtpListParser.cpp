@@ -69,17 +69,24 @@ bool parseUnix(const TListingLine &text, TListingDates &dates, TFtpListItem *ite
 {
     const QString &line = text.Matched;
     static const QRegularExpression re(QStringLiteral(
-        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+\d+\s+(?:.+?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
+        R"(^([\-dlbcps])([rwxsStT\-]{9})[+@.]?\s+(\d+)\s+(?:(\S+)(?:\s+.+?)?\s+)?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4})(?: (.*))?$)"));
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return false;
     const QChar type = m.captured(1).at(0);
     item->PermissionDisplay = m.captured(1) + m.captured(2);
-    item->Size = m.captured(3).toLongLong();
+    bool counted = false;
+    const int links = m.capturedView(3).toInt(&counted);
+    item->LinkCount = counted ? links : -1;
+    // The owner's name or number as the server shows it, from the line itself (it may be bytes
+    // that are not UTF-8).
+    if (m.capturedLength(4) > 0)
+        item->Owner = text.Line.mid(m.capturedStart(4), m.capturedLength(4));
+    item->Size = m.captured(5).toLongLong();
     item->SizeAvail = true;
-    const int month = monthNumber(m.captured(4));
-    const int day = m.captured(5).toInt();
-    const QStringView timeOrYear = m.capturedView(6);
+    const int month = monthNumber(m.captured(6));
+    const int day = m.captured(7).toInt();
+    const QStringView timeOrYear = m.capturedView(8);
     if (month > 0) {
         // "h:mm", "hh:mm" or a year, as the expression took them.
         const qsizetype colon = timeOrYear.indexOf(u':');
@@ -90,7 +97,7 @@ bool parseUnix(const TListingLine &text, TListingDates &dates, TFtpListItem *ite
             item->ModifiedDate = dates.Date(timeOrYear.toInt(), month, day, -1, 0);
         }
     }
-    QString name = text.Line.mid(m.capturedStart(7), m.capturedLength(7));
+    QString name = text.Line.mid(m.capturedStart(9), m.capturedLength(9));
     if (type == u'l') {
         const qsizetype arrow = name.indexOf(QLatin1String(" -> "));
         if (arrow >= 0) {
@@ -159,6 +166,7 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
     std::optional<TFtpListItem> held;
     // A listing repeats a few permission texts: the records share one copy of each.
     QSet<QString> permissions;
+    QSet<QString> owners;
     TListingDates dates(now);
     // The line break that ended the entry just read, while its name may go on in the next line.
     QString openBreak;
@@ -188,6 +196,8 @@ void ReadFtpListing(const QByteArray &listing, const std::function<void(TFtpList
         if (parseUnix(text, dates, &item) || parseDos(text, &item)) {
             if (!item.PermissionDisplay.isEmpty())
                 item.PermissionDisplay = *permissions.insert(item.PermissionDisplay);
+            if (!item.Owner.isEmpty())
+                item.Owner = *owners.insert(item.Owner);
             if (held)
                 take(std::move(*held));
             openBreak = item.LinkedItemName.isEmpty() ? lineBreak(crlf) : QString();

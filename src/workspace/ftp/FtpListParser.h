@@ -29,6 +29,10 @@ struct TFtpListItem
     qint64 Size = 0;
     bool SizeAvail = false;
     QDateTime ModifiedDate;
+    // The link count and the owner (a name or a number) a Unix-style listing shows: -1 and
+    // empty where it shows none.
+    int LinkCount = -1;
+    QString Owner;
     // The target of a symbolic link as listed.
     QString LinkedItemName;
 };

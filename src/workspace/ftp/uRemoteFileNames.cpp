@@ -4,6 +4,8 @@
 
 #include "shell/document/uFileNames.h"
 
+#include <QRandomGenerator>
+
 QString ExtractRemoteFileName(const QString &remotePath)
 {
     return remotePath.mid(remotePath.lastIndexOf(QLatin1Char('/')) + 1);
@@ -188,4 +190,49 @@ QString ShownListedName(const QString &name)
     if (name.size() > kShown)
         shown += QLatin1String("...");
     return shown;
+}
+
+namespace {
+
+constexpr QLatin1StringView kSaveTempMark(".tarvelo-");
+constexpr qsizetype kSaveTempRandom = 6;
+
+bool isSaveTempRandom(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+QString FtpSaveTempSuffix()
+{
+    QString suffix = kSaveTempMark;
+    for (qsizetype i = 0; i < kSaveTempRandom; ++i)
+        suffix += QLatin1Char(
+            "abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+    return suffix;
+}
+
+bool IsFtpSaveTemp(QStringView name, QString *original)
+{
+    const qsizetype tail = kSaveTempMark.size() + kSaveTempRandom;
+    if (name.size() < tail || !name.startsWith(u'.'))
+        return false;
+    const qsizetype mark = name.size() - tail;
+    if (name.mid(mark, kSaveTempMark.size()) != kSaveTempMark)
+        return false;
+    for (qsizetype i = mark + kSaveTempMark.size(); i < name.size(); ++i)
+        if (!isSaveTempRandom(name.at(i)))
+            return false;
+    // ".tarvelo-xxxxxx" alone, or "." NAME ".tarvelo-xxxxxx" with a name of its own.
+    if (mark == 0) {
+        if (original)
+            original->clear();
+        return true;
+    }
+    if (mark < 2)
+        return false;
+    if (original)
+        *original = name.mid(1, mark - 1).toString();
+    return true;
 }

@@ -47,3 +47,11 @@ QString LocalNameFault(const QString &name);
 // that are not UTF-8 as "\xE9", "\" as "\\", and a name of more than 80 characters cut with
 // "...".
 QString ShownListedName(const QString &name);
+
+// A save replaces a server's file through a temporary file beside it, named after the file:
+// ".NAME.tarvelo-" and six of a-z0-9 (".tarvelo-" and the six alone where that name would be
+// longer than a name may be). A fresh random end for such a name.
+QString FtpSaveTempSuffix();
+// Whether a listed name has that form (a copy an ended save may have left); the name of the file
+// it was made for goes to `original` (empty for the short form).
+bool IsFtpSaveTemp(QStringView name, QString *original = nullptr);

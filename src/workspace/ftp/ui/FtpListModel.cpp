@@ -4,6 +4,8 @@
 #include "workspace/ftp/uRemoteFileNames.h"
 
 #include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -118,6 +120,23 @@ void TFtpListModel::SetHeaders(const QStringList &headers)
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+QString TFtpListModel::LeftoverNote(const TExtraFileData &entry)
+{
+    QString original;
+    if (entry.IsDirectory || !IsFtpSaveTemp(entry.FileName, &original))
+        return {};
+    const QString shown = ShownListedName(entry.FileName);
+    if (original.isEmpty())
+        return FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                             "visualftp", "\"%s\" is a temporary copy a save left on the server; "
+                                          "it is not opened as a document.")),
+                         {shown});
+    return FtpFormat(FtpText(QT_TRANSLATE_NOOP(
+                         "visualftp", "\"%s\" is a temporary copy a save of \"%s\" left on "
+                                      "the server; it is not opened as a document.")),
+                     {shown, ShownListedName(original)});
+}
+
 QString TFtpListModel::ShownName(int row) const
 {
     const QString &name = Entry(row).FileName;
@@ -171,6 +190,8 @@ QVariant TFtpListModel::data(const QModelIndex &index, int role) const
             return FLocale.toString(entry.ModifiedDate.date(), QLocale::ShortFormat) + u' ' +
                    FLocale.toString(entry.ModifiedDate.time(), QLocale::LongFormat);
         case colType:
+            if (!entry.IsDirectory && IsFtpSaveTemp(entry.FileName))
+                return FtpText(QT_TRANSLATE_NOOP("visualftp", "Temporary copy of a save"));
             return FtpEntryKind(entry.FileName, entry.IsDirectory).TypeName;
         default:
             return {};
@@ -179,6 +200,13 @@ QVariant TFtpListModel::data(const QModelIndex &index, int role) const
         return column == colName ? QVariant(ShownName(index.row())) : QVariant();
     case Qt::DecorationRole:
         return column == colName ? QVariant(IconOf(entry)) : QVariant();
+    case Qt::ToolTipRole:
+        return LeftoverNote(entry);
+    case Qt::ForegroundRole:
+        // A copy an ended save left is shown as something that is not a document.
+        if (!entry.IsDirectory && IsFtpSaveTemp(entry.FileName))
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
     case Qt::TextAlignmentRole:
         if (column == colSize)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));

@@ -45,6 +45,9 @@ public:
 
     // The text a row's name is shown as: a name no command takes is shown readably.
     QString ShownName(int row) const;
+    // For a file a save left behind (IsFtpSaveTemp): what it is and that it is not opened as a
+    // document; empty for any other entry.
+    static QString LeftoverNote(const TExtraFileData &entry);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

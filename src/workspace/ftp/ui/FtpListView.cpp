@@ -1,6 +1,7 @@
 #include "workspace/ftp/ui/FtpListView.h"
 
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/uRemoteFileNames.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 
 #include <QActionGroup>
@@ -152,6 +153,18 @@ QList<TExtraFileData> TFtpListView::SelectedEntriesButParent() const
     QList<TExtraFileData> entries = SelectedEntries();
     entries.removeIf([](const TExtraFileData &entry) { return entry.IsParentDir(); });
     return entries;
+}
+
+void TFtpListView::DeselectSaveLeftovers()
+{
+    QItemSelection leftovers;
+    for (const int row : SelectedRows()) {
+        const TExtraFileData &entry = Entry(row);
+        if (!entry.IsDirectory && IsFtpSaveTemp(entry.FileName))
+            leftovers.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
+    }
+    if (!leftovers.isEmpty())
+        selectionModel()->select(leftovers, QItemSelectionModel::Deselect);
 }
 
 QString TFtpListView::GetTypeName(const QString &fileName, bool isFolder)

@@ -92,6 +92,8 @@ public:
     QList<TExtraFileData> SelectedEntries() const;
     // The selected entries without "..", which no command but opening takes.
     QList<TExtraFileData> SelectedEntriesButParent() const;
+    // Takes the files a save left behind (IsFtpSaveTemp) out of the selection.
+    void DeselectSaveLeftovers();
 
     // View styles of the View menu.
     enum TViewStyle

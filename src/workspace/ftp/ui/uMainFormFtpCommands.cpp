@@ -18,8 +18,10 @@
 #include "shell/ui/uGeneralUi.h"
 #include "workspace/ftp/FtpConnection.h"
 #include "workspace/ftp/FtpExtraFileData.h"
+#include "workspace/ftp/FtpKeptCopies.h"
 #include "workspace/ftp/FtpSimpleLogger.h"
 #include "workspace/ftp/FtpTranslate.h"
+#include "workspace/ftp/ui/FtpListModel.h"
 #include "workspace/ftp/ui/FtpListView.h"
 #include "workspace/ftp/ui/FtpOptions.h"
 #include "workspace/ftp/ui/FtpRemoteDocuments.h"
@@ -67,6 +69,10 @@ TMainFormFtpCommands::~TMainFormFtpCommands() = default;
 
 void TMainFormFtpCommands::CreateCommands()
 {
+    // The temporary copies saves made on servers are kept account of in the user's data, so
+    // that a later save removes those a run that ended mid-save left.
+    TFtpKeptCopies::SetFile(FHost.Workbench.UserDataFolder() +
+                            QStringLiteral("ftp temporary copies.txt"));
     // The dock window for FTP adopts this panel when the docks are made.
     FPanel = new TDeferredPanel(FHost.Workbench.Window(), QStringLiteral("PanelContainerFTP"),
                                 [this](QWidget *panel) { createView(panel); });
@@ -532,8 +538,22 @@ void TMainFormFtpCommands::MenuItemFilePopup()
 
 void TMainFormFtpCommands::btn_ftp_editClick()
 {
-    if (FtpConnected())
-        FRemoteDocuments->EditRemoteFiles();
+    if (!FtpConnected())
+        return;
+    // A copy a save left is no document: it is said so and left out, the rest is opened.
+    TFtpListView *list = FTPview->ListView();
+    const QList<TExtraFileData> selected = list->SelectedEntriesButParent();
+    QStringList notes;
+    for (const TExtraFileData &entry : selected)
+        if (const QString note = TFtpListModel::LeftoverNote(entry); !note.isEmpty())
+            notes.append(note);
+    if (!notes.isEmpty()) {
+        list->DeselectSaveLeftovers();
+        FTPview->ShowError(notes.join(u'\n'));
+        if (notes.size() == selected.size())
+            return;
+    }
+    FRemoteDocuments->EditRemoteFiles();
 }
 
 void TMainFormFtpCommands::btn_ftp_downloadClick()
