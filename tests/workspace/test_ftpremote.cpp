@@ -2319,6 +2319,75 @@ private slots:
         window->EditMemo()->SetModified(false);
     }
 
+    // A file opened from the panel of an account that stores no password (the user typed it at
+    // Connect) saves with the panel's login while the panel is logged in to that account, and
+    // asks for the password once it is not.
+    void panelDocumentWithoutStoredPassword()
+    {
+        QTemporaryDir root;
+        const QString remote = root.filePath("www/a.php");
+        writeFile(remote, "<?php // old");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QStringList row = account("site", server.Port, "/www");
+        row[3] = QString();
+        QVERIFY(FtpAccountsFile::Save({row}, userData()));
+        const auto typePassword = [](QWidget *modal) {
+            auto *dialog = qobject_cast<QInputDialog *>(modal);
+            QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+            QLineEdit *edit = dialog->findChild<QLineEdit *>();
+            QTest::keyClicks(edit, "secret");
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        TMainForm form;
+        TMainAssembly::CreateProgramForms(form);
+        // Keys go to the document once the window's start-up documents are open.
+        QSignalSpy started(&form, &TMainForm::startupDocumentsDone);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() == 1, 20000);
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
+        {
+            TModalReply answers({[](QWidget *modal) {
+                                     auto *manager = qobject_cast<Tdlg_ftp_overview *>(modal);
+                                     QVERIFY2(manager, qPrintable(TModalReply::Describe(modal)));
+                                     manager->ListViewFTP->findItems("site", Qt::MatchExactly)
+                                         .value(0)
+                                         ->setSelected(true);
+                                     manager->btn_connect->click();
+                                 },
+                                 typePassword});
+            ftp->btn_ftp_connectClick();
+            QVERIFY(idle(ftp->View()));
+            QCOMPARE(answers.Seen, 2);
+        }
+        QVERIFY(ftp->FtpConnected());
+        showAndClickRow(form, "a.php");
+        panelItem(form, cmd::btn_ftp_edit)->trigger();
+        QPointer<TMainChildForm> window = TMainAssembly::ActiveDocument(form);
+        QVERIFY(window && window->GetFtpDocumentUrl() == "ftp://[site]/www/a.php");
+        const auto typeAndSave = [&](const QString &text, QList<TModalReply::Handler> answers) {
+            form.activateWindow();
+            window->EditMemo()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            TModalReply reply(answers);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(reply.Seen, int(answers.size()));
+        };
+        typeAndSave(" // mine", {});
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
+
+        ftp->btn_ftp_disconnectClick();
+        QTRY_VERIFY(!ftp->FtpConnected());
+        typeAndSave(" // again", {typePassword});
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine // again"));
+    }
+
     // The session and the other files the program keeps name a remote document by its account,
     // never with its password; reopened from the session at the next start, the document saves
     // through its account.
