@@ -392,16 +392,16 @@ IFtpService::TRemoteSave TFtpRemoteDocuments::SaveRemoteDocument(TDocumentWindow
     if (!window || !window->File().FIsRemote)
         return TRemoteSave::Failed;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
+    const QString url = window->GetFtpDocumentUrl();
+    const QString path = window->File().FFileName;
+    const QPointer<TDocumentWindow> document(window);
     TFtpAccount account;
     bool otherServer = false;
     if (const TRemoteSave found = saveAccount(window, bytes, &account, &otherServer);
         found != TRemoteSave::Saved)
         return found;
     const QString host = account.Host;
-    const QString url = window->GetFtpDocumentUrl();
-    const QString path = window->File().FFileName;
     const QString key = RemoteDocumentName(account.Name, path);
-    const QPointer<TDocumentWindow> document(window);
     // The file as it was read is on the server the document was read from; another server's
     // file of that name was agreed to above.
     QString expected = otherServer ? QString() : FStamps.value(key);
