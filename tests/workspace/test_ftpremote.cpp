@@ -2222,6 +2222,7 @@ private slots:
         QTest::newRow("password changed") << "password" << true;
         QTest::newRow("account removed") << "removed" << false;
         QTest::newRow("account renamed") << "renamed" << false;
+        QTest::newRow("account list unreadable") << "unreadable" << false;
         QTest::newRow("no password stored, one typed") << "typed" << true;
         QTest::newRow("no password stored, none given") << "not typed" << false;
         QTest::newRow("another server, not saved there") << "moved, No" << false;
@@ -2268,6 +2269,11 @@ private slots:
             answers = {closeModal};
             told = "The file ftp://[acc]/a.php could not be saved.\n\nNo FTP account named "
                    "\"acc\" is in the account list";
+        } else if (change == "unreadable") {
+            answers = {closeModal};
+            told = "The file ftp://[acc]/a.php could not be saved.\n\nThe FTP account \"acc\" "
+                   "cannot be looked up: " +
+                   userData() + "ftp.xml: ";
         } else if (change.endsWith("typed")) {
             row[3] = QString();
             const bool type = change == "typed";
@@ -2291,7 +2297,11 @@ private slots:
                        .arg(other->Port)
                        .arg(port);
         }
-        QVERIFY(FtpAccountsFile::Save({row}, userData()));
+        if (change == "unreadable")
+            writeFile(userData() + "ftp.xml", "<ftp><item");
+        else
+            QVERIFY(FtpAccountsFile::Save({row}, userData()));
+        const auto dropKept = qScopeGuard([this] { QFile::remove(userData() + "ftp.xml.bak"); });
 
         form.activateWindow();
         window->EditMemo()->setFocus();

@@ -24,6 +24,7 @@
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -310,12 +311,19 @@ IFtpService::TRemoteSave TFtpRemoteDocuments::saveAccount(TDocumentWindow *windo
     const TDocumentFile &file = window->File();
     const QString url = window->GetFtpDocumentUrl();
     const bool ending = FHost.Workbench.EndedBySignal();
-    if (!FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), file.FFtpSite, account)) {
-        tellSaveFailed(window, url, bytes,
-                       tr("No FTP account named \"%1\" is in the account list: it was removed or "
-                          "renamed since the document was opened. Add it again under that name "
-                          "to save the document there.")
-                           .arg(file.FFtpSite));
+    QString unread;
+    if (!FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), file.FFtpSite, account, &unread)) {
+        const QString folder = FHost.Workbench.UserDataFolder();
+        const bool listed = unread.isEmpty() ||
+                            !QFileInfo::exists(QDir(folder).filePath(FtpAccountsFile::FileName()));
+        tellSaveFailed(
+            window, url, bytes,
+            listed
+                ? tr("No FTP account named \"%1\" is in the account list: it was "
+                     "removed or renamed since the document was opened. Add it "
+                     "again under that name to save the document there.")
+                      .arg(file.FFtpSite)
+                : tr("The FTP account \"%1\" cannot be looked up: %2").arg(file.FFtpSite, unread));
         return TRemoteSave::Failed;
     }
     if (account->Host.isEmpty()) {
