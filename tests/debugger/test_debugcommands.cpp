@@ -218,8 +218,8 @@ private slots:
             {"no document", [](Window &) {}, {}, {}, {}, {}},
             {"remote",
              [](Window &w) {
-                 w.form.OpenRemoteDocument("<?php\n", "example.org", nullptr, "acc", true, 21,
-                                           "/www/r.php", "", "me");
+                 w.form.OpenRemoteDocument("<?php\n", "example.org", nullptr, "acc", 21,
+                                           "/www/r.php", "me");
              },
              {press(QMessageBox::Ok)},
              {"In order to start debugging the file r.php it must be saved local on your "

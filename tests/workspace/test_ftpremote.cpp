@@ -43,6 +43,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -2378,6 +2379,229 @@ private slots:
         QVERIFY(window && !window->EditMemo()->isModified());
         QCOMPARE(readAll(remote), QByteArray("<?php // old // mine // again"));
         QCOMPARE(filesIn(root.path()), QStringList({"a.php"}));
+    }
+
+    void saveLooksUpItsAccount_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("password changed") << "password" << true;
+        QTest::newRow("account removed") << "removed" << false;
+        QTest::newRow("account renamed") << "renamed" << false;
+        QTest::newRow("account list unreadable") << "unreadable" << false;
+        QTest::newRow("no password stored, one typed") << "typed" << true;
+        QTest::newRow("no password stored, none given") << "not typed" << false;
+        QTest::newRow("another server, not saved there") << "moved, No" << false;
+        QTest::newRow("another server, saved there") << "moved, Yes" << true;
+    }
+    // A remote save logs in as the document's account says at the time of the save, found by its
+    // name: a changed password is taken; an account removed or renamed since is named in a
+    // message; one that stores no password asks for it; one that names another server now asks
+    // before writing there. What is not saved leaves the document modified and the server's
+    // files as they were.
+    void saveLooksUpItsAccount()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, saved);
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        auto server = std::make_unique<TFtpTestServer>(root.path());
+        QVERIFY2(server->Port, qPrintable(server->Error));
+        const int port = server->Port;
+        QVERIFY(FtpAccountsFile::Save({account("acc", port)}, userData()));
+        TMainForm form;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(form, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+
+        // The account list as the user has changed it since the document was opened.
+        QStringList row = account("acc", port);
+        QTemporaryDir otherRoot;
+        const QString otherRemote = otherRoot.filePath("a.php");
+        writeFile(otherRemote, "<?php // theirs");
+        std::unique_ptr<TFtpTestServer> other;
+        QList<TModalReply::Handler> answers;
+        QString told;
+        if (change == "password") {
+            server.reset();
+            server = std::make_unique<TFtpTestServer>(
+                root.path(),
+                QStringList({"--port", QString::number(port), "--password", "rotated"}));
+            QVERIFY2(server->Port == port, qPrintable(server->Error));
+            row[3] = "rotated";
+        } else if (change == "removed" || change == "renamed") {
+            row[0] = change == "removed" ? "another" : "acc2";
+            answers = {closeModal};
+            told = "The file ftp://[acc]/a.php could not be saved.\n\nNo FTP account named "
+                   "\"acc\" is in the account list";
+        } else if (change == "unreadable") {
+            answers = {closeModal};
+            told = "The file ftp://[acc]/a.php could not be saved.\n\nThe FTP account \"acc\" "
+                   "cannot be looked up: " +
+                   userData() + "ftp.xml: ";
+        } else if (change.endsWith("typed")) {
+            row[3] = QString();
+            const bool type = change == "typed";
+            answers = {[type](QWidget *modal) {
+                auto *dialog = qobject_cast<QInputDialog *>(modal);
+                QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+                if (!type)
+                    return dialog->reject();
+                QLineEdit *edit = dialog->findChild<QLineEdit *>();
+                QTest::keyClicks(edit, "secret");
+                QTest::keyClick(edit, Qt::Key_Return);
+            }};
+        } else {
+            other = std::make_unique<TFtpTestServer>(otherRoot.path());
+            QVERIFY2(other->Port, qPrintable(other->Error));
+            row[4] = QString::number(other->Port);
+            answers = {press(saved ? QMessageBox::Yes : QMessageBox::No)};
+            told = QString("The FTP account \"acc\" names tester@127.0.0.1:%1 now; "
+                           "ftp://[acc]/a.php was read from tester@127.0.0.1:%2.\n\n"
+                           "Save it to tester@127.0.0.1:%1?")
+                       .arg(other->Port)
+                       .arg(port);
+        }
+        if (change == "unreadable")
+            writeFile(userData() + "ftp.xml", "<ftp><item");
+        else
+            QVERIFY(FtpAccountsFile::Save({row}, userData()));
+        const auto dropKept = qScopeGuard([this] { QFile::remove(userData() + "ftp.xml.bak"); });
+
+        form.activateWindow();
+        window->EditMemo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+        {
+            TModalReply reply(answers);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(reply.Seen, int(answers.size()));
+            QVERIFY2(reply.Text.startsWith(told), qPrintable(reply.Text));
+        }
+        QVERIFY(window);
+        QCOMPARE(window->EditMemo()->isModified(), !saved);
+        const QByteArray mine = "<?php // old // mine";
+        const bool moved = change.startsWith("moved");
+        QCOMPARE(readAll(remote), saved && !moved ? mine : QByteArray("<?php // old"));
+        QCOMPARE(readAll(otherRemote), saved && moved ? mine : QByteArray("<?php // theirs"));
+        QCOMPARE(filesIn(root.path()), QStringList({"a.php"}));
+        // Saved there, the document is of that server now.
+        QCOMPARE(window->File().FFtpPort, saved && moved ? other->Port : port);
+        if (change == "removed" || change == "renamed")
+            QVERIFY(TMainAssembly::FtpCommands(form)->View()->LogPanel()->Lines().contains(
+                "The file ftp://[acc]/a.php could not be saved. No FTP account named \"acc\" is "
+                "in the account list: it was removed or renamed since the document was opened. "
+                "Add it again under that name to save the document there."));
+        window->EditMemo()->SetModified(false);
+    }
+
+    // A file opened from the panel of an account that stores no password (the user typed it at
+    // Connect) saves with the panel's login while the panel is logged in to that account, and
+    // asks for the password once it is not.
+    void panelDocumentWithoutStoredPassword()
+    {
+        QTemporaryDir root;
+        const QString remote = root.filePath("www/a.php");
+        writeFile(remote, "<?php // old");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QStringList row = account("site", server.Port, "/www");
+        row[3] = QString();
+        QVERIFY(FtpAccountsFile::Save({row}, userData()));
+        const auto typePassword = [](QWidget *modal) {
+            auto *dialog = qobject_cast<QInputDialog *>(modal);
+            QVERIFY2(dialog, qPrintable(TModalReply::Describe(modal)));
+            QLineEdit *edit = dialog->findChild<QLineEdit *>();
+            QTest::keyClicks(edit, "secret");
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        TMainForm form;
+        TMainAssembly::CreateProgramForms(form);
+        // Keys go to the document once the window's start-up documents are open.
+        QSignalSpy started(&form, &TMainForm::startupDocumentsDone);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() == 1, 20000);
+        TMainFormFtpCommands *ftp = TMainAssembly::FtpCommands(form);
+        {
+            TModalReply answers({[](QWidget *modal) {
+                                     auto *manager = qobject_cast<Tdlg_ftp_overview *>(modal);
+                                     QVERIFY2(manager, qPrintable(TModalReply::Describe(modal)));
+                                     manager->ListViewFTP->findItems("site", Qt::MatchExactly)
+                                         .value(0)
+                                         ->setSelected(true);
+                                     manager->btn_connect->click();
+                                 },
+                                 typePassword});
+            ftp->btn_ftp_connectClick();
+            QVERIFY(idle(ftp->View()));
+            QCOMPARE(answers.Seen, 2);
+        }
+        QVERIFY(ftp->FtpConnected());
+        showAndClickRow(form, "a.php");
+        panelItem(form, cmd::btn_ftp_edit)->trigger();
+        QPointer<TMainChildForm> window = TMainAssembly::ActiveDocument(form);
+        QVERIFY(window && window->GetFtpDocumentUrl() == "ftp://[site]/www/a.php");
+        const auto typeAndSave = [&](const QString &text, QList<TModalReply::Handler> answers) {
+            form.activateWindow();
+            window->EditMemo()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->EditMemo()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            TModalReply reply(answers);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(reply.Seen, int(answers.size()));
+        };
+        typeAndSave(" // mine", {});
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
+
+        ftp->btn_ftp_disconnectClick();
+        QTRY_VERIFY(!ftp->FtpConnected());
+        typeAndSave(" // again", {typePassword});
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine // again"));
+    }
+
+    // The session and the other files the program keeps name a remote document by its account,
+    // never with its password; reopened from the session at the next start, the document saves
+    // through its account.
+    void remoteSessionHoldsNoPassword()
+    {
+        QTemporaryDir root;
+        const QString remote = root.filePath("a.php");
+        writeFile(remote, "<?php // old");
+        TFtpTestServer server(root.path());
+        QVERIFY2(server.Port, qPrintable(server.Error));
+        QVERIFY(FtpAccountsFile::Save({account("acc", server.Port)}, userData()));
+        const auto forget =
+            qScopeGuard([this] { QFile::remove(userData() + "LastOpenedFiles.txt"); });
+        {
+            TMainForm form;
+            TMainAssembly::CreateProgramForms(form);
+            QVERIFY(form.OpenDocument("ftp://[acc]/a.php", QString(), true));
+            QVERIFY(form.close());
+        }
+        QVERIFY(readAll(userData() + "LastOpenedFiles.txt").contains("ftp://[acc]/a.php\r\n"));
+        QDirIterator files(m_config.path(), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QVERIFY2(!readAll(path).contains("secret"), qPrintable(path));
+        }
+
+        TMainForm next;
+        QPointer<TMainChildForm> window;
+        typeIntoRemoteDocument(next, " // mine", &window);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(TMainAssembly::Documents(next).size(), 1);
+        {
+            TModalReply none;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(window && !window->EditMemo()->isModified());
+        QCOMPARE(readAll(remote), QByteArray("<?php // old // mine"));
     }
 
     // vsftpd answers STAT with an empty listing, has no MLST and takes no SITE CHMOD from the

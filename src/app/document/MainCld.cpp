@@ -395,9 +395,9 @@ QString TMainChildForm::DocumentName() const
 }
 
 void TMainChildForm::SetRemoteAccount(const QString &site, const QString &host, int port,
-                                      const QString &user, const QString &password, bool passive)
+                                      const QString &user)
 {
-    FFile.SetRemoteAccount(site, host, port, user, password, passive);
+    FFile.SetRemoteAccount(site, host, port, user);
 }
 
 void TMainChildForm::SetEncoding(int encoding)
@@ -675,8 +675,7 @@ void TMainChildForm::SetUpDocument(const TDocumentSource &source)
 {
     if (source.Remote) {
         const TRemoteAccount &account = source.Account;
-        FFile.SetRemoteAccount(account.Site, account.Host, account.Port, account.User,
-                               account.Password, account.Passive);
+        FFile.SetRemoteAccount(account.Site, account.Host, account.Port, account.User);
     }
     // Named before it joins the document area: each change of a tab's text lays out every tab.
     SetDocumentFileName(source.Name);

@@ -204,8 +204,7 @@ public:
     void MarkFileSaved() { FFile.MarkSaved(); }
     void MarkFileSaved(const TFileStamp &stamp) { FFile.MarkSaved(stamp); }
     // Makes the document a remote one, from the account it came from.
-    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
-                          const QString &password, bool passive);
+    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user);
     // The encoding or the byte-order mark chosen by command.
     void SetEncoding(int encoding);
     void SetWithBom(bool withBom);

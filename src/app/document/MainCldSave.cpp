@@ -13,6 +13,8 @@
 #include "shell/document/uOpenDocument.h"
 #include "shell/uGeneral.h"
 #include "shell/ui/editor/uCodeEditor.h"
+#include "shell/ui/host/uFtpService.h"
+#include "shell/ui/host/uHost.h"
 #include "shell/ui/uCommandNames.h"
 
 #include <QAbstractButton>
@@ -150,16 +152,17 @@ bool TMainCldSave::SaveDocumentToFtp()
     const QByteArray bytes = WriteDocumentToStream(&unmappable);
     if (!FWindow->confirmLossySave(unmappable))
         return false;
-    // The FTP side sends the bytes to FWindow->File().FFileName on the document's server under the
-    // progress dialog and reports its own failures; until it is there, nothing can be sent.
-    if (FMainForm->RemoteDocumentUploader()) {
-        const QScopedValueRollback<bool> saving(FWindow->FSavingToFtp, true);
-        return FMainForm->RemoteDocumentUploader()(FWindow, bytes);
+    // FTP sends the bytes to FWindow->File().FFileName on the server of the document's account
+    // under the progress dialog and reports its own failures; without it nothing can be sent.
+    IFtpService *ftp = FMainForm->Host().Ftp;
+    if (!ftp) {
+        QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
+                              TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
+                                  FWindow->File().FFtpHost);
+        return false;
     }
-    QMessageBox::critical(FWindow, TfrmConstants::ProgramTitle(),
-                          TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") +
-                              FWindow->File().FFtpHost);
-    return false;
+    const QScopedValueRollback<bool> saving(FWindow->FSavingToFtp, true);
+    return ftp->SaveRemoteDocument(FWindow, bytes) == IFtpService::TRemoteSave::Saved;
 }
 
 // --- Save and Save As ---------------------------------------------------------------------------

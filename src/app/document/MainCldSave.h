@@ -36,7 +36,8 @@ public:
     QByteArray WriteDocumentToStream(qsizetype *unmappable = nullptr);
     // How the document is written: its format and the settings for saving.
     TWriteOptions WriteOptions() const;
-    // Uploads a remote document through the main window's uploader; false when it failed.
+    // Uploads a remote document through FTP's door; false when it was not saved (the document
+    // stays modified).
     bool SaveDocumentToFtp();
     // The line ending was changed by command: the document must be saved.
     void actGetFileFormat();

@@ -410,8 +410,7 @@ TMainChildForm *TDocumentOpener::OpenRemote(const QByteArray &bytes, const TRemo
     }
     // An upload under a new name: the window keeps its text and takes the remote name.
     window->SetDocumentFileName(remotePath);
-    window->SetRemoteAccount(account.Site, account.Host, account.Port, account.User,
-                             account.Password, account.Passive);
+    window->SetRemoteAccount(account.Site, account.Host, account.Port, account.User);
     window->UpdateDocumentCaption();
     FForm->AddRecentFile(window->GetFtpDocumentUrl());
     return window;

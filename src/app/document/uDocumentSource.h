@@ -5,15 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The server and login a remote document came from.
+// The account a remote document came from: its name, and the server and user it named then.
 struct TRemoteAccount
 {
     QString Site; // the account's name
     QString Host;
     int Port = 21;
     QString User;
-    QString Password;
-    bool Passive = false;
 };
 
 // What a document window is set up from: the bytes as read and the name they were read under,

@@ -82,12 +82,11 @@ TDocumentWindow *TMainDocuments::New()
 
 TDocumentWindow *TMainDocuments::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
                                                     TDocumentWindow *window, const QString &account,
-                                                    bool passive, int port,
-                                                    const QString &remotePath,
-                                                    const QString &password, const QString &user)
+                                                    int port, const QString &remotePath,
+                                                    const QString &user)
 {
     return FWindow->OpenRemoteDocument(bytes, host, qobject_cast<TMainChildForm *>(window), account,
-                                       passive, port, remotePath, password, user);
+                                       port, remotePath, user);
 }
 
 TDocumentWindow *TMainDocuments::ReloadActiveDocument(const QString &path)
@@ -128,18 +127,6 @@ void TMainDocuments::AddRecentFile(const QString &name)
 void TMainDocuments::CheckExternalChanges(bool force, const QStringList &rewritten)
 {
     FWindow->CheckExternalChanges(force, rewritten);
-}
-
-void TMainDocuments::SetRemoteDocumentUploader(TRemoteUploader uploader)
-{
-    if (!uploader) {
-        FWindow->SetRemoteDocumentUploader({});
-        return;
-    }
-    FWindow->SetRemoteDocumentUploader(
-        [uploader = std::move(uploader)](TMainChildForm *window, const QByteArray &bytes) {
-            return uploader(window, bytes);
-        });
 }
 
 QString TMainDocuments::ExecuteOpenDialog1(QWidget *parent)

@@ -29,9 +29,8 @@ public:
     bool HoldsDocumentActivation() const override;
     TDocumentWindow *New() override;
     TDocumentWindow *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
-                                        TDocumentWindow *window, const QString &account,
-                                        bool passive, int port, const QString &remotePath,
-                                        const QString &password, const QString &user) override;
+                                        TDocumentWindow *window, const QString &account, int port,
+                                        const QString &remotePath, const QString &user) override;
     TDocumentWindow *ReloadActiveDocument(const QString &path) override;
     bool GotoFilePosition(const QString &file, int line, bool isExecutionPoint) override;
     void BeginJump() override;
@@ -40,7 +39,6 @@ public:
     void GoToHistoryPlace(const QString &fileName, const TBufferCoord &caret) override;
     void AddRecentFile(const QString &name) override;
     void CheckExternalChanges(bool force, const QStringList &rewritten = {}) override;
-    void SetRemoteDocumentUploader(TRemoteUploader uploader) override;
     QString ExecuteOpenDialog1(QWidget *parent) override;
     QString SaveDialogFolder() const override;
     QString SaveDialogSuffix() const override;

@@ -701,11 +701,11 @@ TMainChildForm *TMainForm::CreateDocumentFromStream(const QByteArray &bytes, con
 
 TMainChildForm *TMainForm::OpenRemoteDocument(const QByteArray &bytes, const QString &host,
                                               TMainChildForm *window, const QString &account,
-                                              bool passive, int port, const QString &remotePath,
-                                              const QString &password, const QString &user)
+                                              int port, const QString &remotePath,
+                                              const QString &user)
 {
-    return FOpener->OpenRemote(bytes, TRemoteAccount{account, host, port, user, password, passive},
-                               remotePath, window);
+    return FOpener->OpenRemote(bytes, TRemoteAccount{account, host, port, user}, remotePath,
+                               window);
 }
 
 TMainChildForm *TMainForm::ReloadActiveDocument(const QString &path)

@@ -103,11 +103,11 @@ public:
                                            const QString &syntaxItem = QString());
     TMainChildForm *CreateDocumentFromStream(const QByteArray &bytes, const QString &name,
                                              const QString &syntaxItem = QString());
-    // A remote document: a new window from the bytes, or the given window renamed (upload).
+    // A remote document of the account of that name, read from the user at the host and port: a
+    // new window from the bytes, or the given window renamed (upload) or rebound.
     TMainChildForm *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
-                                       TMainChildForm *window, const QString &account, bool passive,
-                                       int port, const QString &remotePath, const QString &password,
-                                       const QString &user);
+                                       TMainChildForm *window, const QString &account, int port,
+                                       const QString &remotePath, const QString &user);
     // Rereads the active document window in place (revert, changed on disk).
     TMainChildForm *ReloadActiveDocument(const QString &path);
     TMainChildForm *ReloadActiveDocumentFromStream(const QByteArray &bytes, const QString &name);
@@ -304,14 +304,6 @@ private:
     // Every document window checks whether its file changed on disk; the documents of the
     // files in `rewritten` are offered a reload whatever their stamps say.
     void CheckExternalChanges(bool force, const QStringList &rewritten = {});
-    // Sends a remote document's bytes to its server (the FTP side sets it); unset, remote
-    // documents cannot be saved.
-    using TRemoteUploader = std::function<bool(TMainChildForm *, const QByteArray &)>;
-    const TRemoteUploader &RemoteDocumentUploader() const { return FRemoteDocumentUploader; }
-    void SetRemoteDocumentUploader(TRemoteUploader uploader)
-    {
-        FRemoteDocumentUploader = std::move(uploader);
-    }
     // The Save As dialog's last folder and default extension.
     QString SaveDialogFolder() const { return FSaveDialogFolder; }
     QString SaveDialogSuffix() const { return FSaveDialogSuffix; }
@@ -515,7 +507,6 @@ private:
     TMainStatusBar *FStatusBar = nullptr;
     IWebJumpHistory *FJumpHistory = nullptr;
     bool FCloseCancelled = false;
-    TRemoteUploader FRemoteDocumentUploader;
 
     TMainDocuments *FDocumentsService = nullptr;
     TMainCommands *FCommandsService = nullptr;

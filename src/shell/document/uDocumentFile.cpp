@@ -13,15 +13,13 @@ void TDocumentFile::MarkSaved(const TFileStamp &stamp)
 }
 
 void TDocumentFile::SetRemoteAccount(const QString &site, const QString &host, int port,
-                                     const QString &user, const QString &password, bool passive)
+                                     const QString &user)
 {
     FIsRemote = true;
     FFtpSite = site;
     FFtpHost = host;
     FFtpPort = port;
     FFtpUser = user;
-    FFtpPassword = password;
-    FFtpPassive = passive;
 }
 
 QString TDocumentFile::FtpUrl() const

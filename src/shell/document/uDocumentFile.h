@@ -5,8 +5,10 @@
 #include <QString>
 
 // The file behind an open document: its name, encoding and byte-order mark, the file's time when
-// it was last read or written, and for a remote document the account it came from. The document
-// window owns one; other code reads it and changes it only through the window.
+// it was last read or written, and for a remote document the account it came from: the account's
+// name, and the server and user it named when the text was read (no password: a save looks the
+// account up by its name). The document window owns one; other code reads it and changes it only
+// through the window.
 struct TDocumentFile
 {
     QString FFileName; // a local path, or the remote path of a remote document
@@ -20,9 +22,7 @@ struct TDocumentFile
     QString FFtpSite; // the account's name
     QString FFtpHost;
     QString FFtpUser;
-    QString FFtpPassword;
     int FFtpPort = 21;
-    bool FFtpPassive = false;
 
     // Takes another name (Save As, Rename, an upload under a new path).
     void Rename(const QString &fileName) { FFileName = fileName; }
@@ -31,9 +31,8 @@ struct TDocumentFile
     void MarkSaved();
     // The same with the stamp the file had when it was read.
     void MarkSaved(const TFileStamp &stamp);
-    // Makes the document a remote one, from the account's site, server and login.
-    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user,
-                          const QString &password, bool passive);
+    // Makes the document a remote one, from the account's name and the server and user it names.
+    void SetRemoteAccount(const QString &site, const QString &host, int port, const QString &user);
     // "ftp://[account]/remote/path".
     QString FtpUrl() const;
     // The name that identifies the document among the open ones: the remote document name for a

@@ -102,9 +102,9 @@ TFtpAccount AccountOfRow(const QStringList &row)
     return account;
 }
 
-bool Find(const QString &folder, const QString &name, TFtpAccount *account)
+bool Find(const QString &folder, const QString &name, TFtpAccount *account, QString *error)
 {
-    const std::unique_ptr<TXMLFtpType> ftp = LoadFtp(QDir(folder).filePath(FileName()));
+    const std::unique_ptr<TXMLFtpType> ftp = LoadFtp(QDir(folder).filePath(FileName()), error);
     if (!ftp)
         return false;
     for (int i = 0, n = ftp->Count(); i < n; ++i) {

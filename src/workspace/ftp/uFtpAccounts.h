@@ -20,8 +20,9 @@ TListLoadResult Load(const QString &folder, TItemList *rows, QString *error = nu
 // user only.
 bool Save(const TItemList &rows, const QString &folder, QString *error = nullptr);
 // The first account of that exact name (letter case counts); false when the file is missing or
-// unreadable or holds no such account.
-bool Find(const QString &folder, const QString &name, TFtpAccount *account);
+// unreadable (with the reason in *error, when given) or holds no such account.
+bool Find(const QString &folder, const QString &name, TFtpAccount *account,
+          QString *error = nullptr);
 // The account a row of the FTP Manager holds (port 21 when it holds no whole number, passive
 // unless its flag is "0" or false).
 TFtpAccount AccountOfRow(const QStringList &row);

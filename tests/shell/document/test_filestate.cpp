@@ -43,14 +43,12 @@ private slots:
 
         TDocumentFile file;
         file.Rename(local);
-        file.SetRemoteAccount("site", "ftp.example.org", 2121, "joe", "secret", true);
+        file.SetRemoteAccount("site", "ftp.example.org", 2121, "joe");
         QVERIFY(file.FIsRemote);
         QCOMPARE(file.FFtpSite, QString("site"));
         QCOMPARE(file.FFtpHost, QString("ftp.example.org"));
         QCOMPARE(file.FFtpPort, 2121);
         QCOMPARE(file.FFtpUser, QString("joe"));
-        QCOMPARE(file.FFtpPassword, QString("secret"));
-        QVERIFY(file.FFtpPassive);
         // The remote name identifies it, and a local file of the same path gives it no time.
         QCOMPARE(file.DocumentName(), file.FtpUrl());
         QVERIFY(file.FtpUrl().startsWith("ftp://[site]"));

@@ -47,11 +47,13 @@ public:
     virtual bool HoldsDocumentActivation() const = 0;
     // A new, empty document.
     virtual TDocumentWindow *New() = 0;
-    // A remote document: a new window from the bytes, or the given window renamed (upload).
+    // A remote document of the account of that name, read from the user at the host and port: a
+    // new window from the bytes, or the given window renamed (upload) or bound to the server its
+    // account names now.
     virtual TDocumentWindow *OpenRemoteDocument(const QByteArray &bytes, const QString &host,
                                                 TDocumentWindow *window, const QString &account,
-                                                bool passive, int port, const QString &remotePath,
-                                                const QString &password, const QString &user) = 0;
+                                                int port, const QString &remotePath,
+                                                const QString &user) = 0;
     // Rereads the active document window in place.
     virtual TDocumentWindow *ReloadActiveDocument(const QString &path) = 0;
 
@@ -74,10 +76,6 @@ public:
     // Every document window checks whether its file changed on disk; the documents of the files
     // in `rewritten` are offered a reload whatever their stamps say.
     virtual void CheckExternalChanges(bool force, const QStringList &rewritten = {}) = 0;
-
-    // Sends a remote document's bytes to its server; unset, remote documents cannot be saved.
-    using TRemoteUploader = std::function<bool(TDocumentWindow *, const QByteArray &)>;
-    virtual void SetRemoteDocumentUploader(TRemoteUploader uploader) = 0;
 
     // The open dialog of File > Open for one file, over `parent`: its filters, the filter in use
     // and its folder; empty when cancelled.

@@ -24,7 +24,10 @@
 #include "workspace/ftp/ui/uMainFormFtpCommands.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -88,8 +91,7 @@ bool TFtpRemoteDocuments::OpenFtpUrl(QString &name)
     QByteArray bytes = *received;
     const bool restored = takeKeptText(RemoteDocumentName(account.Name, remotePath), &bytes);
     TDocumentWindow *window = FHost.Documents.OpenRemoteDocument(
-        bytes, account.Host, nullptr, account.Name, account.Passive, account.Port, remotePath,
-        account.Password, account.User);
+        bytes, account.Host, nullptr, account.Name, account.Port, remotePath, account.User);
     if (window && restored)
         markRestored(window);
     return window != nullptr;
@@ -135,9 +137,9 @@ void TFtpRemoteDocuments::EditRemoteFile(const QString &folder, const QString &f
     QByteArray bytes = *received;
     const bool restored =
         takeKeptText(RemoteDocumentName(FCommands->FtpSiteName(), fullPath), &bytes);
-    TDocumentWindow *window = FHost.Documents.OpenRemoteDocument(
-        bytes, client->Host, nullptr, FCommands->FtpSiteName(), client->Passive, client->Port,
-        fullPath, client->Password, client->Username);
+    TDocumentWindow *window =
+        FHost.Documents.OpenRemoteDocument(bytes, client->Host, nullptr, FCommands->FtpSiteName(),
+                                           client->Port, fullPath, client->Username);
     if (window && restored)
         markRestored(window);
     FHost.Documents.OpenDocument(RemoteDocumentName(FCommands->FtpSiteName(), fullPath),
@@ -226,8 +228,8 @@ bool TFtpRemoteDocuments::PutRemoteFile(const QString &fileName, TDocumentWindow
         return true;
     const std::shared_ptr<TFtpConnection> client = FCommands->Ftp();
     FHost.Documents.OpenRemoteDocument(stream->data(), client->Host, window,
-                                       FCommands->FtpSiteName(), client->Passive, client->Port,
-                                       fullPath, client->Password, client->Username);
+                                       FCommands->FtpSiteName(), client->Port, fullPath,
+                                       client->Username);
     if (!window)
         FHost.Documents.OpenDocument(remoteName, QFileInfo(fileName).suffix(), false);
     else
@@ -291,24 +293,126 @@ void TFtpRemoteDocuments::ChangeRemotePermissions(const QString &mode)
         [view] { view->Refresh(); });
 }
 
-bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByteArray &bytes)
+namespace {
+
+// "user@host:port", as a save names the server an account logs in to.
+QString serverName(const QString &user, const QString &host, int port)
 {
+    return user + u'@' + host + u':' + QString::number(port);
+}
+
+} // namespace
+
+IFtpService::TRemoteSave TFtpRemoteDocuments::saveAccount(TDocumentWindow *window,
+                                                          const QByteArray &bytes,
+                                                          TFtpAccount *account, bool *otherServer)
+{
+    using TRemoteSave = IFtpService::TRemoteSave;
+    const TDocumentFile &file = window->File();
+    const QString url = window->GetFtpDocumentUrl();
+    const bool ending = FHost.Workbench.EndedBySignal();
+    QString unread;
+    if (!FtpAccountsFile::Find(FHost.Workbench.UserDataFolder(), file.FFtpSite, account, &unread)) {
+        const QString folder = FHost.Workbench.UserDataFolder();
+        const bool listed = unread.isEmpty() ||
+                            !QFileInfo::exists(QDir(folder).filePath(FtpAccountsFile::FileName()));
+        tellSaveFailed(
+            window, url, bytes,
+            listed
+                ? tr("No FTP account named \"%1\" is in the account list: it was "
+                     "removed or renamed since the document was opened. Add it "
+                     "again under that name to save the document there.")
+                      .arg(file.FFtpSite)
+                : tr("The FTP account \"%1\" cannot be looked up: %2").arg(file.FFtpSite, unread));
+        return TRemoteSave::Failed;
+    }
+    if (account->Host.isEmpty()) {
+        tellSaveFailed(window, url, bytes,
+                       tr("The FTP account \"%1\" names no host.").arg(file.FFtpSite));
+        return TRemoteSave::Failed;
+    }
+    // An account changed to name another server or user since the text was read: the file of
+    // that name there is another file, not replaced unasked.
+    *otherServer = account->Host != file.FFtpHost || account->Port != file.FFtpPort ||
+                   account->User != file.FFtpUser;
+    if (*otherServer) {
+        const QString now = serverName(account->User, account->Host, account->Port);
+        const QString then = serverName(file.FFtpUser, file.FFtpHost, file.FFtpPort);
+        const QString text = tr("The FTP account \"%1\" names %2 now; %3 was read from %4.")
+                                 .arg(file.FFtpSite, now, url, then);
+        if (ending) {
+            tellSaveFailed(window, url, bytes, text);
+            return TRemoteSave::Failed;
+        }
+        if (QMessageBox::question(window, TfrmConstants::ProgramTitle(),
+                                  text + QStringLiteral("\n\n") + tr("Save it to %1?").arg(now),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            logError(text + u' ' + tr("It was not saved."));
+            return TRemoteSave::Aborted;
+        }
+    }
+    if (!account->Password.isEmpty())
+        return TRemoteSave::Saved;
+    // An account that stores no password: the one the panel logged in with, else the user's.
+    const std::shared_ptr<TFtpConnection> panel = FCommands->Ftp();
+    if (panel && FCommands->FtpConnected() && FCommands->FtpSiteName() == account->Name &&
+        panel->Host == account->Host && panel->Port == account->Port &&
+        panel->Username == account->User && !panel->Password.isEmpty()) {
+        account->Password = panel->Password;
+        return TRemoteSave::Saved;
+    }
+    if (ending) {
+        tellSaveFailed(window, url, bytes,
+                       tr("The FTP account \"%1\" stores no password.").arg(account->Name));
+        return TRemoteSave::Failed;
+    }
+    bool given = false;
+    const QString password = QInputDialog::getText(
+        window, FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Login to %s")), {account->Host}),
+        FtpFormat(FtpText(QT_TRANSLATE_NOOP("visualftp", "Password for %s")), {account->User}),
+        QLineEdit::Password, QString(), &given);
+    if (!given)
+        return TRemoteSave::Aborted;
+    account->Password = password;
+    return TRemoteSave::Saved;
+}
+
+void TFtpRemoteDocuments::tellSaveFailed(QWidget *parent, const QString &url,
+                                         const QByteArray &bytes, const QString &why)
+{
+    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
+                          QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
+    logError(saved + QLatin1Char(' ') + why);
+    // Ended by a signal, the program cannot ask: the text is kept for the next start, the log
+    // has the rest, and no box holds the end up.
+    if (FHost.Workbench.EndedBySignal())
+        keepUnsavedText(url, bytes, why);
+    else
+        QMessageBox::critical(parent ? parent : FHost.Workbench.Window(),
+                              TfrmConstants::ProgramTitle(), saved + QStringLiteral("\n\n") + why);
+}
+
+IFtpService::TRemoteSave TFtpRemoteDocuments::SaveRemoteDocument(TDocumentWindow *window,
+                                                                 const QByteArray &bytes)
+{
+    using TRemoteSave = IFtpService::TRemoteSave;
     if (!window || !window->File().FIsRemote)
-        return false;
+        return TRemoteSave::Failed;
     TMainFormFtpCommands::TKeepAlivePause pause(FCommands);
-    TFtpAccount account;
-    account.Name = window->File().FFtpSite;
-    account.Host = window->File().FFtpHost;
-    account.User = window->File().FFtpUser;
-    account.Password = window->File().FFtpPassword;
-    account.Port = window->File().FFtpPort;
-    account.Passive = window->File().FFtpPassive;
-    const QString host = account.Host;
     const QString url = window->GetFtpDocumentUrl();
     const QString path = window->File().FFileName;
-    const QString key = RemoteDocumentName(account.Name, path);
     const QPointer<TDocumentWindow> document(window);
-    QString expected = FStamps.value(key);
+    TFtpAccount account;
+    bool otherServer = false;
+    if (const TRemoteSave found = saveAccount(window, bytes, &account, &otherServer);
+        found != TRemoteSave::Saved)
+        return found;
+    const QString host = account.Host;
+    const QString key = RemoteDocumentName(account.Name, path);
+    // The file as it was read is on the server the document was read from; another server's
+    // file of that name was agreed to above.
+    QString expected = otherServer ? QString() : FStamps.value(key);
     auto connected = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<QString> reason;
     for (;;) {
@@ -332,8 +436,13 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
             logError(note);
         if (!stamp->isEmpty())
             FStamps.insert(key, *stamp);
-        if (sent)
-            return true;
+        if (sent) {
+            // The document is now of the server its account names.
+            if (otherServer && document)
+                FHost.Documents.OpenRemoteDocument(QByteArray(), account.Host, document,
+                                                   account.Name, account.Port, path, account.User);
+            return TRemoteSave::Saved;
+        }
         if (!*changedSince || FHost.Workbench.EndedBySignal())
             break;
         // Someone else's text is not replaced unasked; No leaves it, and the document modified.
@@ -347,37 +456,26 @@ bool TFtpRemoteDocuments::SaveDocumentToFtp(TDocumentWindow *window, const QByte
                                   QMessageBox::No) != QMessageBox::Yes) {
             logError(tr("%1 was changed on the server since it was opened; it was not replaced")
                          .arg(url));
-            return false;
+            return TRemoteSave::Aborted;
         }
         expected.clear();
     }
     QWidget *parent = document ? static_cast<QWidget *>(document.data()) : FHost.Workbench.Window();
-    // Ended by a signal, the program cannot ask: the text is kept for the next start, the log
-    // has the rest, and no box holds the end up.
-    const bool ending = FHost.Workbench.EndedBySignal();
     if (!*connected) {
         const QString text =
             TfrmConstants::Text(TMsg::lblSaveToFTPError) + QStringLiteral(": ") + host;
         logError(text);
-        if (ending)
+        if (FHost.Workbench.EndedBySignal())
             keepUnsavedText(url, bytes, text);
         else
             QMessageBox::critical(parent, TfrmConstants::ProgramTitle(), text);
-        return false;
+        return TRemoteSave::Failed;
     }
     // The server holds the old file (or, where it could only be written in place, part of the
     // new one); the document keeps its text and stays modified, and the user learns why, so
     // that a later save can put it right.
-    const QString why = failureReason(*reason);
-    const QString saved = TfrmConstants::Text(TMsg::lblFileSaveError1) + QLatin1Char(' ') + url +
-                          QLatin1Char(' ') + TfrmConstants::Text(TMsg::lblFileSaveError2);
-    logError(saved + QLatin1Char(' ') + why);
-    if (ending)
-        keepUnsavedText(url, bytes, why);
-    else
-        QMessageBox::critical(parent, TfrmConstants::ProgramTitle(),
-                              saved + QStringLiteral("\n\n") + why);
-    return false;
+    tellSaveFailed(parent, url, bytes, failureReason(*reason));
+    return TRemoteSave::Failed;
 }
 
 void TFtpRemoteDocuments::markRestored(TDocumentWindow *window)

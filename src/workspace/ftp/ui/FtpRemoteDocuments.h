@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/host/uFtpService.h"
 #include "workspace/ftp/uFtpClient.h"
 
 #include <QHash>
@@ -39,9 +40,10 @@ public:
     bool UploadActiveFileToFtp(const QString &fileName, TDocumentWindow *window);
     // "SITE CHMOD mode name" for every selected entry; each reply goes to the panel's log.
     void ChangeRemotePermissions(const QString &mode);
-    // Sends a remote document's bytes to its server with a session of its own; false, the
-    // document untouched, when connecting or sending fails.
-    bool SaveDocumentToFtp(TDocumentWindow *window, const QByteArray &bytes);
+    // Sends a remote document's bytes to its server with a session of its own, logged in as the
+    // account of the document's account name says now; the document is left untouched (the
+    // caller keeps it modified) unless Saved.
+    IFtpService::TRemoteSave SaveRemoteDocument(TDocumentWindow *window, const QByteArray &bytes);
 
     // The panel's folder joined with a file name, with one "/" between them.
     static QString JoinRemotePath(const QString &folder, const QString &fileName);
@@ -59,6 +61,16 @@ private:
     // A line at error level in the FTP panel's log.
     void logError(const QString &text);
     static QString failureReason(const QString &reason);
+    // The account a save of the document logs in with, by the document's account name: its
+    // stored password, else the panel's when the panel is logged in to that account, else one
+    // the user types. Saved when it may go on; Aborted when the user declined; Failed after the
+    // reason was told.
+    IFtpService::TRemoteSave saveAccount(TDocumentWindow *window, const QByteArray &bytes,
+                                         TFtpAccount *account, bool *otherServer);
+    // Tells that the document could not be saved, and why: in the log, and in a message over
+    // the document's window, or, when the program is ending by a signal, kept with the text.
+    void tellSaveFailed(QWidget *parent, const QString &url, const QByteArray &bytes,
+                        const QString &why);
     // The text of a save the program's end cut off, kept with what the server's file holds.
     void keepUnsavedText(const QString &url, const QByteArray &bytes, const QString &note);
     // Offers the text kept for the document: true, with the text in `bytes`, when the user takes

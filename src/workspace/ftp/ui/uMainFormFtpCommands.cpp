@@ -79,10 +79,6 @@ void TMainFormFtpCommands::CreateCommands()
     FFtp = std::make_shared<TFtpConnection>();
 
     FRemoteDocuments = new TFtpRemoteDocuments(this, FHost);
-    FHost.Documents.SetRemoteDocumentUploader(
-        [this](TDocumentWindow *window, const QByteArray &bytes) {
-            return FRemoteDocuments->SaveDocumentToFtp(window, bytes);
-        });
 
     TCommandBinder *binder = FHost.Commands.Binder();
     binder->On(cmd::btn_menu_ftp_copy_file, this, &TMainFormFtpCommands::btn_ftp_copyClick);
@@ -760,4 +756,13 @@ bool TMainFormFtpCommands::OpenFtpUrl(const QString &name)
 {
     QString url = name;
     return FRemoteDocuments && FRemoteDocuments->OpenFtpUrl(url);
+}
+
+IFtpService::TRemoteSave TMainFormFtpCommands::SaveRemoteDocument(TDocumentWindow *window,
+                                                                  const QByteArray &bytes)
+{
+    // Made with the commands; a window cannot save before the main window has them.
+    if (!FRemoteDocuments)
+        return TRemoteSave::Failed;
+    return FRemoteDocuments->SaveRemoteDocument(window, bytes);
 }

@@ -96,6 +96,7 @@ public:
     // A project was loaded or unloaded: "Upload Project" follows.
     void ProjectChanged() override;
     bool OpenFtpUrl(const QString &name) override;
+    TRemoteSave SaveRemoteDocument(TDocumentWindow *window, const QByteArray &bytes) override;
     // At closing: disconnects a connected browser.
     void DisconnectFtp();
 
