@@ -1740,9 +1740,11 @@ private slots:
         QAction *edit = panelItem(form, cmd::btn_ftp_edit);
         QTRY_VERIFY(edit->isEnabled());
         QTimer closer;
+        // The transfer's progress window alone is closed: the panel's quiet reconnection that
+        // follows has a progress window of its own, which the user leaves open.
         connect(&closer, &QTimer::timeout, &closer, [&] {
-            if (server.Output().contains("STALL SIZE"))
-                closeProgressWindow();
+            if (server.Output().contains("STALL SIZE") && closeProgressWindow())
+                closer.stop();
         });
         closer.start(20);
         {
@@ -1755,8 +1757,14 @@ private slots:
         QVERIFY(TMainAssembly::Documents(form).isEmpty());
         QAction *refresh = panelItem(form, cmd::btn_ftp_refresh);
         // The aborted transfer took the session with it: the panel connects again quietly.
-        QTRY_VERIFY_WITH_TIMEOUT(ftp->FtpConnected() && !view->Busy() && refresh->isEnabled(),
-                                 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            ftp->FtpConnected() && !view->Busy() && refresh->isEnabled(),
+            qPrintable(QString("connected %1, busy %2, refresh %3\n%4\n--- server\n%5")
+                           .arg(ftp->FtpConnected())
+                           .arg(view->Busy())
+                           .arg(refresh->isEnabled())
+                           .arg(view->LogPanel()->Lines().join('\n'), server.Output())),
+            10000);
         {
             TModalReply none;
             QTest::mouseClick(ftp->Toolbar()->widgetForAction(refresh), Qt::LeftButton);
