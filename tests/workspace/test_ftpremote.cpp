@@ -512,8 +512,9 @@ private slots:
         QCOMPARE(readAll(path + ".bak"), QByteArray("<projects/>"));
     }
 
-    // The task takes the client's work events over while it exists, passes them on, can be
-    // aborted from the start, sends an abort request once, and gives the handlers back.
+    // The task takes the client's work events over while its work runs, passes them on, can be
+    // aborted from the start, and gives the handlers back when its work ends: an abort that
+    // comes later (its window closed while its end is shown) reaches no later command.
     void progressTaskHandlers()
     {
         auto ftp = std::make_shared<TEventFtp>();
@@ -536,10 +537,10 @@ private slots:
         QVERIFY(!task->Running);
         QCOMPARE(task->Max, qint64(4000));
         QCOMPARE(task->Position, qint64(4000));
-        // Told once, however many work events follow.
+        QCOMPARE(ftp->WorkObserver(), &before);
         task->Abort();
         ftp->WorkObserver()->Work(TWorkMode::wmWrite, 1);
-        QCOMPARE(ftp->Aborts, 1);
+        QCOMPARE(ftp->Aborts, 0);
         chained = 4;
         delete std::exchange(task, nullptr);
         QVERIFY(!CurrentFtpProgressTask());

@@ -58,9 +58,17 @@ bool TFtpProgressTask::EnsureClient()
 
 void TFtpProgressTask::EndClient()
 {
-    if (FHeld && Ftp)
-        Ftp->EndTask();
-    FHeld = false;
+    std::shared_ptr<TFtpClient> client;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        client = Ftp;
+    }
+    const bool held = std::exchange(FHeld, false);
+    // The session's next command (the quiet reconnection after an aborted transfer, say) may
+    // start while this task waits for its end to be shown: it must not take this task's abort.
+    Release();
+    if (held && client)
+        client->EndTask();
 }
 
 void TFtpProgressTask::Release()
