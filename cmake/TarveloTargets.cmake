@@ -24,13 +24,16 @@ function(tarvelo_engine_library sub)
 endfunction()
 
 # tarvelo_add_test(<name> SOURCES files... [LIBS libs...] [ENV VAR=value...] [TIMEOUT s]
-#                  [FUNCTION_TIMEOUT s])
+#                  [FUNCTION_TIMEOUT s] [COST s])
 # A QtTest program registered with CTest. Widgets run offscreen. The program gets
 # TARVELO_TEST_DATA (the test folder's data/) and TARVELO_BINARY (the built IDE) as defines.
 # Each test function has its own limit (FUNCTION_TIMEOUT, 120 s unless given): one that hangs
 # ends with QtTest's message and a stack instead of CTest killing the whole program in silence.
+# COST, for the few tests that run long (mostly waiting on their peers), is about how many seconds
+# the test takes: CTest starts the costliest first, so that none of them starts last and runs on
+# alone, which a clean tree (no timings kept from an earlier run) would otherwise do.
 function(tarvelo_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FUNCTION_TIMEOUT;COST" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   # The code a test checks is the libraries', optimized as they ship; the test's own code (which
@@ -50,6 +53,10 @@ function(tarvelo_add_test name)
       target_precompile_headers(${headers} PRIVATE "${PROJECT_SOURCE_DIR}/tests/WindowTestHeaders.h")
     endif()
     target_precompile_headers(${name} REUSE_FROM ${headers})
+    # A test includes its own moc file, so the file automoc adds is empty: it need not load the
+    # compiled headers (a second or two each).
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   target_compile_definitions(${name} PRIVATE
     TARVELO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
@@ -70,6 +77,9 @@ function(tarvelo_add_test name)
     # A peer started with QProcess would stop ThreadSanitizer (tests/TsanVforkClone.cpp says why).
     target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/TsanVforkClone.cpp")
     target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
